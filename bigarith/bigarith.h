@@ -1,0 +1,142 @@
+// BigArith: signed integers of arbitrary size (up to 32767 16-bit words of
+// magnitude), held in shared, reference-counted records.
+//
+// Every piece of text the library reads or writes goes through the hooks
+// below; messages go to the stream that StdErr points at. Failures are never
+// thrown or returned: bad text gives a warning and a defined value, a zero
+// divisor calls FatalError, and an exhausted heap or a failing stream ends
+// the process with a one-line report (exit status 203 for the heap, the
+// system's error number for a stream).
+//
+// The hooks, StdErr and the constants Zero, One, Two and MinusOne are ready
+// before any code of a program that includes this header runs, its static
+// initialisers included. The library is single-threaded.
+#pragma once
+
+#include <cstdint>
+
+#include "bigarith/shortstring.h"
+#include "bigarith/wordarray.h"
+#include "platform/textstream.h"
+
+namespace BigArith {
+
+using Platform::Input;
+using Platform::Output;
+
+// The shared record of one value. Zero is always Sign 0, Data null, Len 0,
+// MemLen 0. A non-zero value has Sign -1 or +1, Len >= 1 and Data[Len-1] != 0.
+// Apart from Refs, a record is never changed while it is shared.
+struct TBigStruct {
+  std::int8_t Sign;      // -1, 0 or +1
+  PWordArray Data;       // the magnitude, least significant word first; null for zero
+  std::uint16_t Len;     // significant words
+  std::uint16_t MemLen;  // words allocated for Data (at least Len)
+  std::uint16_t Refs;    // BigInt objects holding this record
+};
+using PBigStruct = TBigStruct*;
+
+// A handle that holds one share of a TBigStruct record. Copies share the
+// record (counted, exactly as Assign); the last holder to let go releases the
+// record and its array. Operands passed as const BigInt& are read-only views
+// and take no share.
+class BigInt {
+ public:
+  PBigStruct Number;
+
+  // Init: a new record holding zero.
+  BigInt() : Number(nullptr) { Init(); }
+  // Takes a share of B's record, as Assign does.
+  BigInt(const BigInt& B);
+  // Assign.
+  BigInt& operator=(const BigInt& B) {
+    Assign(B);
+    return *this;
+  }
+  // Done.
+  ~BigInt() {
+    if (Number != nullptr) Done();
+  }
+
+  // Gives the object a new record holding zero, letting go of any share it
+  // still holds.
+  void Init();
+  // Lets go of the share; afterwards the object holds nothing until Init.
+  void Done();
+  // Installs the canonical zero in a record of its own.
+  void AssignZero();
+  // Shares B's record; no words are copied. A record that already has 65535
+  // shares is not shared again: the object gets a private copy instead.
+  void Assign(const BigInt& B);
+  // Reads decimal text (Trim, optional sign, groups of four characters). Bad
+  // text gives a warning through the Warning hook and a defined value.
+  void AssignString(const ShortString& S);
+  // W as a one-word number, or the canonical zero for 0.
+  void AssignWord(std::uint16_t W);
+  bool IsZero() const { return Number->Sign == 0; }
+  bool IsNeg() const { return Number->Sign == -1; }
+  // Reads one token through the ReadString hook, then AssignString.
+  void BigIntRead(TextStream& F);
+  // Writes the number in decimal through the WriteString hook: an optional
+  // "-", the leading group of 1 to 4 digits, then one 4-digit group per piece.
+  void BigIntWrite(TextStream& F) const;
+
+  // Internal: lets go of one share (releasing the record when it was the
+  // last); Number is cleared only when the record was released.
+  void _Free();
+  // Internal: _Free, then a new record that takes ownership of AData.
+  void _NewNumber(std::int8_t ASign, PWordArray AData, std::uint16_t ALen, std::uint16_t AMemLen);
+};
+
+// A := -B. When A holds B's record alone, the sign flips in place; otherwise A
+// gets a private copy, so other holders keep their value.
+void Minus(BigInt& A, const BigInt& B);
+// A := |B|: Minus for a negative B, otherwise A shares B's record.
+void AbsValue(BigInt& A, const BigInt& B);
+
+// A := B / C truncated toward zero, Res := B - A*C (the dividend's sign, or
+// zero). A zero divisor calls FatalError with "Divide by zero"; when a
+// replaced hook returns, both targets are left unchanged. The targets may be
+// the operands themselves; when A and Res are one object it gets the remainder.
+void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res);
+// R := the remainder of B / C.
+void Res(BigInt& R, const BigInt& B, const BigInt& C);
+
+// Hook types. The stream is the one the caller passes (StdErr for messages).
+using WriteProcedureType = void (*)(TextStream& F, const ShortString& S);
+using ReadProcedureType = void (*)(TextStream& F, ShortString& S);
+
+// The hooks; a program may assign its own procedures to any of them.
+extern WriteProcedureType Error;        // not called by the library itself
+extern WriteProcedureType Warning;      // AssignString's warnings
+extern WriteProcedureType FatalError;   // Divide's "Divide by zero"
+extern WriteProcedureType WriteString;  // BigIntWrite's pieces
+extern ReadProcedureType ReadString;    // BigIntRead's tokens
+// The stream the library passes to Error, Warning and FatalError. Points at
+// the standard output stream object, so messages stay in order with output.
+extern TextStream* StdErr;
+
+// The default hook procedures.
+void _DoError(TextStream& F, const ShortString& S);       // S and a line end
+void _DoWarning(TextStream& F, const ShortString& S);     // S and a line end
+void _DoFatalError(TextStream& F, const ShortString& S);  // S, a line end, exit status 1
+void _DoWriteString(TextStream& F, const ShortString& S); // S
+void _DoReadString(TextStream& F, ShortString& S);        // ReadWord with WordDelimiters()
+
+// 0, 1, 2 and -1, each in a record of its own; never destroyed.
+extern BigInt& Zero;
+extern BigInt& One;
+extern BigInt& Two;
+extern BigInt& MinusOne;
+
+namespace Detail {
+// Runs the library start-up once; every file that includes this header runs
+// it before its own static objects are built.
+void StartUp();
+struct StartUpGuard {
+  StartUpGuard() { StartUp(); }
+};
+static const StartUpGuard TheStartUpGuard;  // NOLINT(cert-err58-cpp)
+}  // namespace Detail
+
+}  // namespace BigArith

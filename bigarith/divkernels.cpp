@@ -1,0 +1,139 @@
+// Long division after Knuth, The Art of Computer Programming, vol. 2, 4.3.1,
+// Algorithm D, on 16-bit words.
+//
+// Why the trial digit is close: after scaling, the divisor's top word v1 is at
+// least 32768 (half the base). The trial digit q_hat, taken from the top two
+// words of the current remainder divided by v1, is then never too small and at
+// most two above the true digit (Knuth's Theorem B). The correction test,
+// which brings in the divisor's second word v2, removes almost all of that
+// excess: after it q_hat is either right or one too large, and one too large
+// only when the words below the top three happen to tip the balance, which
+// for random operands has a probability of about 2/65536. That last case is
+// caught by the subtraction going negative, and the add-back step (D6) repairs
+// it; with a two-word divisor the test is exact and add-back never happens.
+#include "bigarith/divkernels.h"
+
+#include <cassert>
+
+namespace BigArith {
+
+namespace {
+
+constinit std::uint64_t AddBackCount = 0;
+
+}  // namespace
+
+std::uint64_t DivAddBackCount() { return AddBackCount; }
+
+std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::uint16_t d,
+                              std::uint16_t& m) {
+  assert(n >= 1 && a[n - 1] != 0 && "dividend must be normalised");
+  assert(d != 0 && "division by zero");
+  std::uint32_t rem = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    std::uint32_t cur = (rem << 16) | a[i];
+    p[i] = static_cast<std::uint16_t>(cur / d);
+    rem = cur % d;
+  }
+  m = p[n - 1] == 0 ? static_cast<std::uint16_t>(n - 1) : n;
+  return static_cast<std::uint16_t>(rem);
+}
+
+std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
+                     std::uint16_t& l) {
+  assert(n >= 2 && m >= n && "need n >= 2 and m >= n");
+  assert(u[m - 1] != 0 && v[n - 1] != 0 && "operands must be normalised");
+  assert(u != v && u != q && v != q && "arrays must be distinct");
+
+  // D1. [Normalize.] Scale so that the divisor's top word is at least 32768.
+  const std::uint32_t d = v[n - 1] == 65535 ? 1u : 65536u / (v[n - 1] + 1u);
+  {
+    std::uint32_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t t = v[i] * d + carry;
+      v[i] = static_cast<std::uint16_t>(t);
+      carry = t >> 16;
+    }
+    assert(carry == 0);
+    carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+      std::uint32_t t = u[i] * d + carry;
+      u[i] = static_cast<std::uint16_t>(t);
+      carry = t >> 16;
+    }
+    u[m] = static_cast<std::uint16_t>(carry);
+  }
+  const std::uint32_t v_n_minus_one = v[n - 1];
+  const std::uint32_t v_n_minus_two = v[n - 2];
+  assert(v_n_minus_one >= 32768);
+
+  // D2. [Initialize j.] Each pass finds quotient word j.
+  for (std::size_t j = static_cast<std::size_t>(m - n) + 1; j-- > 0;) {
+    // D3. [Calculate q_hat.]
+    const std::uint32_t hi = u[j + n];
+    const std::uint32_t lo = u[j + n - 1];
+    std::uint32_t q_hat;
+    std::uint32_t r_hat;
+    if (hi < v_n_minus_one) {
+      const std::uint32_t num = (hi << 16) | lo;
+      q_hat = num / v_n_minus_one;
+      r_hat = num % v_n_minus_one;
+    } else {
+      // hi == v_n_minus_one: the two-word quotient would not fit a word.
+      q_hat = 65535;
+      r_hat = lo + v_n_minus_one;
+    }
+    // Correction test: while q_hat * v2 > r_hat * 65536 + u[j+n-2], with
+    // r_hat still below 65536.
+    while (r_hat <= 65535 && q_hat * v_n_minus_two > ((r_hat << 16) | u[j + n - 2])) {
+      --q_hat;
+      r_hat += v_n_minus_one;
+    }
+
+    // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
+    // borrow carries the product's high word plus the subtraction's borrow,
+    // so it can reach 65536.
+    std::uint32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t p = q_hat * v[i] + borrow;
+      const std::uint32_t t = static_cast<std::uint32_t>(u[i + j]) - (p & 0xFFFFu);
+      u[i + j] = static_cast<std::uint16_t>(t);
+      borrow = (p >> 16) + (t >> 31);
+    }
+    const std::uint32_t top = static_cast<std::uint32_t>(u[j + n]) - borrow;
+    u[j + n] = static_cast<std::uint16_t>(top);
+
+    // D5. [Test remainder.] D6. [Add back.] The subtraction went below zero:
+    // q_hat was one too large.
+    if (top >> 31) {
+      ++AddBackCount;
+      --q_hat;
+      std::uint32_t carry = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t t = static_cast<std::uint32_t>(u[i + j]) + v[i] + carry;
+        u[i + j] = static_cast<std::uint16_t>(t);
+        carry = t >> 16;
+      }
+      u[j + n] = static_cast<std::uint16_t>(u[j + n] + carry);
+    }
+    q[j] = static_cast<std::uint16_t>(q_hat);
+    // D7. [Loop on j.]
+  }
+
+  // D8. [Unnormalize.] u[n-1..0] /= d; the remainder of this division is 0.
+  {
+    std::uint32_t rem = 0;
+    for (std::size_t i = n; i-- > 0;) {
+      const std::uint32_t cur = (rem << 16) | u[i];
+      u[i] = static_cast<std::uint16_t>(cur / d);
+      rem = cur % d;
+    }
+  }
+
+  l = q[m - n] == 0 ? static_cast<std::uint16_t>(m - n) : static_cast<std::uint16_t>(m - n + 1);
+  std::size_t r = n;
+  while (r > 0 && u[r - 1] == 0) --r;
+  return static_cast<std::uint16_t>(r);
+}
+
+}  // namespace BigArith

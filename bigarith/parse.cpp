@@ -1,0 +1,68 @@
+// Decimal text to BigInt.
+#include "bigarith/bdnkernels.h"
+#include "bigarith/bigarith.h"
+#include "bigarith/words.h"
+
+namespace BigArith {
+
+using Detail::CopyWords;
+using Detail::FreeWords;
+using Detail::NewWords;
+
+void BigInt::AssignString(const ShortString& Text) {
+  const ShortString S = Trim(Text);
+  if (S.Empty()) {
+    Warning(*StdErr, "Empty string. Treating as zero.");
+    AssignZero();
+    return;
+  }
+  std::int8_t Sign = 1;
+  std::size_t I = 1;  // position of the first digit character
+  if (S[1] == '+') {
+    I = 2;
+  } else if (S[1] == '-') {
+    Sign = -1;
+    I = 2;
+  }
+  if (S.Length() < I) {
+    Warning(*StdErr, "Error in string. Treating as zero.");
+    AssignZero();
+    return;
+  }
+
+  // Groups of four characters from the right; the leftmost group takes what is
+  // left over and becomes the most significant base-10000 digit.
+  const std::size_t Digits = S.Length() - I + 1;
+  const std::size_t N = (Digits + 3) / 4;
+  PWordArray Bdn = NewWords(N);
+  for (std::size_t J = N; J-- > 0;) {
+    std::size_t GroupLen = 4;
+    if (J == N - 1 && Digits % 4 != 0) GroupLen = Digits % 4;
+    // A failing group keeps its error position as its digit.
+    if (!Str2Word(S.Copy(I, GroupLen), Bdn[J])) {
+      Warning(*StdErr, "Error has occured in reading a string as a BigInt");
+    }
+    I += GroupLen;
+  }
+
+  PWordArray Words = NewWords(N);
+  const std::uint16_t M = _DoBdn2BigInt(Bdn, Words, static_cast<std::uint16_t>(N));
+  FreeWords(Bdn, N);
+  if (M == 0) {
+    AssignZero();
+    FreeWords(Words, N);
+    return;
+  }
+  PWordArray Exact = NewWords(M);
+  CopyWords(Exact, Words, M);
+  FreeWords(Words, N);
+  _NewNumber(Sign, Exact, M, M);
+}
+
+void BigInt::BigIntRead(TextStream& F) {
+  ShortString S;
+  ReadString(F, S);
+  AssignString(S);
+}
+
+}  // namespace BigArith

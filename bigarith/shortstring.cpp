@@ -1,0 +1,118 @@
+#include "bigarith/shortstring.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace BigArith {
+
+ShortString::ShortString(std::string_view Text) {
+  Len_ = static_cast<std::uint8_t>(std::min(Text.size(), MaxLength));
+  std::memcpy(Chars_, Text.data(), Len_);
+}
+
+ShortString ShortString::Copy(std::size_t Pos, std::size_t Count) const {
+  if (Pos < 1 || Pos > Len_) return {};
+  return ShortString(View().substr(Pos - 1, Count));
+}
+
+const CharSet& WordDelimiters() {
+  static const CharSet Delims{9, 10, 13, 32};
+  return Delims;
+}
+
+ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
+  bool Ended = false;
+  auto Next = [&]() -> unsigned char {
+    if (Ended) return TextStream::EndOfInputChar;
+    unsigned char Ch;
+    if (!F.ReadChar(Ch)) Ended = true;
+    return Ch;
+  };
+  ShortString Word;
+  unsigned char Ch = Next();
+  while (WordDelims.Contains(Ch)) Ch = Next();
+  while (Word.Length() < ShortString::MaxLength && !WordDelims.Contains(Ch)) {
+    Word.Append(Ch);
+    Ch = Next();
+  }
+  return Word;
+}
+
+ShortString Trim(const ShortString& S) {
+  std::string_view V = S.View();
+  auto Blank = [](char C) { return static_cast<unsigned char>(C) <= 32; };
+  while (!V.empty() && Blank(V.back())) V.remove_suffix(1);
+  while (!V.empty() && Blank(V.front())) V.remove_prefix(1);
+  return ShortString(V);
+}
+
+namespace {
+
+int HexValue(unsigned char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool Str2Word(const ShortString& S, std::uint16_t& I) {
+  std::string_view T = S.View();
+  while (!T.empty() && T.back() == ' ') T.remove_suffix(1);
+  const std::size_t L = T.size();
+  // Pos is 1-based; At(Pos) is the character there.
+  auto At = [&](std::size_t Pos) { return static_cast<unsigned char>(T[Pos - 1]); };
+  auto Fail = [&](std::size_t Pos) {
+    I = static_cast<std::uint16_t>(Pos);
+    return false;
+  };
+
+  std::size_t Pos = 1;
+  while (Pos <= L && At(Pos) == ' ') ++Pos;
+  std::size_t MinusPos = 0;
+  if (Pos <= L && (At(Pos) == '+' || At(Pos) == '-')) {
+    if (At(Pos) == '-') MinusPos = Pos;
+    ++Pos;
+  }
+  unsigned Base = 10;
+  if (Pos <= L && At(Pos) == '$') {
+    Base = 16;
+    ++Pos;
+  }
+  if (Pos > L) return Fail(L + 1);
+  std::uint32_t Value = 0;
+  for (; Pos <= L; ++Pos) {
+    int Digit = Base == 16 ? HexValue(At(Pos)) : (At(Pos) >= '0' && At(Pos) <= '9' ? At(Pos) - '0' : -1);
+    if (Digit < 0) return Fail(Pos);
+    Value = Value * Base + static_cast<unsigned>(Digit);
+    if (Value > 65535) return Fail(Pos);
+  }
+  if (MinusPos != 0 && Value != 0) return Fail(MinusPos);
+  I = static_cast<std::uint16_t>(Value);
+  return true;
+}
+
+ShortString Long2Str(std::int32_t L) {
+  char Text[12];
+  std::size_t Pos = sizeof Text;
+  // Work on the magnitude in 64 bits so that the most negative value is fine.
+  std::int64_t V = L;
+  std::uint64_t M = V < 0 ? static_cast<std::uint64_t>(-V) : static_cast<std::uint64_t>(V);
+  do {
+    Text[--Pos] = static_cast<char>('0' + M % 10);
+    M /= 10;
+  } while (M != 0);
+  if (L < 0) Text[--Pos] = '-';
+  return ShortString(std::string_view(Text + Pos, sizeof Text - Pos));
+}
+
+ShortString LeftPadCh(const ShortString& S, unsigned char Ch, std::uint8_t Len) {
+  if (S.Length() >= Len) return S;
+  ShortString Padded;
+  for (std::size_t K = S.Length(); K < Len; ++K) Padded.Append(Ch);
+  for (std::size_t K = 1; K <= S.Length(); ++K) Padded.Append(S[K]);
+  return Padded;
+}
+
+}  // namespace BigArith

@@ -1,0 +1,104 @@
+#include "textstream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "process.h"
+
+namespace BigArith::Platform {
+
+constinit TextStream Input{0};
+constinit TextStream Output{1};
+
+namespace {
+
+[[noreturn]] void StreamFailure(int Errno, const char* What, int Fd) {
+  char Text[128];
+  std::snprintf(Text, sizeof Text, "%s descriptor %d failed: %s", What, Fd, std::strerror(Errno));
+  RunError(Errno != 0 ? Errno : 5, Text);
+}
+
+}  // namespace
+
+bool TextStream::FillInput() {
+  for (;;) {
+    ssize_t Got = read(Fd_, InBuf_, sizeof InBuf_);
+    if (Got > 0) {
+      InPos_ = 0;
+      InLen_ = static_cast<std::size_t>(Got);
+      return true;
+    }
+    if (Got == 0) return false;
+    if (errno == EINTR) continue;
+    StreamFailure(errno, "reading from", Fd_);
+  }
+}
+
+bool TextStream::ReadChar(unsigned char& Ch) {
+  if (InPos_ == InLen_ && !FillInput()) {
+    Ch = EndOfInputChar;
+    return false;
+  }
+  Ch = InBuf_[InPos_++];
+  return true;
+}
+
+bool TextStream::WriteRaw(const char* Text, std::size_t Len, int& Errno) {
+  while (Len > 0) {
+    ssize_t Done = write(Fd_, Text, Len);
+    if (Done < 0) {
+      if (errno == EINTR) continue;
+      Errno = errno;
+      return false;
+    }
+    Text += Done;
+    Len -= static_cast<std::size_t>(Done);
+  }
+  return true;
+}
+
+void TextStream::WriteOut(const char* Text, std::size_t Len) {
+  if (Mode_ == Mode::Unknown) Mode_ = isatty(Fd_) ? Mode::Terminal : Mode::Buffered;
+  int Errno = 0;
+  if (Mode_ == Mode::Terminal) {
+    if (!WriteRaw(Text, Len, Errno)) StreamFailure(Errno, "writing to", Fd_);
+    return;
+  }
+  while (Len > 0) {
+    std::size_t Room = OutputBufferSize - OutLen_;
+    std::size_t Take = Len < Room ? Len : Room;
+    std::memcpy(OutBuf_ + OutLen_, Text, Take);
+    OutLen_ += Take;
+    Text += Take;
+    Len -= Take;
+    if (OutLen_ == OutputBufferSize) Flush();
+  }
+}
+
+void TextStream::Write(std::string_view Text) {
+  if (!Text.empty()) WriteOut(Text.data(), Text.size());
+}
+
+void TextStream::WriteLn(std::string_view Text) {
+  Write(Text);
+  WriteOut("\r\n", 2);
+}
+
+bool TextStream::TryFlush() {
+  int Errno = 0;
+  std::size_t Len = OutLen_;
+  OutLen_ = 0;
+  return WriteRaw(OutBuf_, Len, Errno);
+}
+
+void TextStream::Flush() {
+  int Errno = 0;
+  std::size_t Len = OutLen_;
+  OutLen_ = 0;
+  if (!WriteRaw(OutBuf_, Len, Errno)) StreamFailure(Errno, "writing to", Fd_);
+}
+
+}  // namespace BigArith::Platform
