@@ -12,6 +12,7 @@ void _DoWarning(TextStream& F, const ShortString& S) { F.WriteLn(S.View()); }
 
 void _DoFatalError(TextStream& F, const ShortString& S) {
   F.WriteLn(S.View());
+  F.Flush();
   // A fatal error is a failure, so the process does not end with status 0.
   Platform::Halt(1);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "platform/textstream.h"
@@ -24,6 +25,7 @@ class ShortString {
   // Keeps at most the first 255 characters of Text.
   ShortString(std::string_view Text);  // NOLINT(google-explicit-constructor)
   ShortString(const char* Text) : ShortString(std::string_view(Text)) {}  // NOLINT
+  ShortString(const std::string& Text) : ShortString(std::string_view(Text)) {}  // NOLINT
 
   std::size_t Length() const { return Len_; }
   bool Empty() const { return Len_ == 0; }

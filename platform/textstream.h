@@ -27,6 +27,8 @@ class TextStream {
 
   // A stream over an open file descriptor; nothing is touched until first use.
   constexpr explicit TextStream(int Fd) : Fd_(Fd) {}
+  // Writes what is still waiting (a failure ends the process).
+  ~TextStream() { Flush(); }
   TextStream(const TextStream&) = delete;
   TextStream& operator=(const TextStream&) = delete;
 

@@ -1,0 +1,268 @@
+// Division: the kernels' rare branches, the result shapes and the sign rules.
+#include <gtest/gtest.h>
+
+#include "bigarith/bigarith.h"
+#include "bigarith/divkernels.h"
+#include "support/capture.h"
+#include "support/ledger.h"
+#include "support/numbers.h"
+
+namespace {
+
+using BigArith::BigInt;
+using BigArith::Divide;
+using TestSupport::SetWords;
+using TestSupport::WordsOf;
+using Words = TestSupport::Words;
+
+struct KernelResult {
+  Words Q, R;
+};
+
+KernelResult LongDivide(Words U, Words V) {
+  const std::uint16_t M = static_cast<std::uint16_t>(U.size());
+  const std::uint16_t N = static_cast<std::uint16_t>(V.size());
+  U.push_back(0x5A5A);  // working word
+  Words Q(M - N + 1, 0x5A5A);
+  std::uint16_t L = 0;
+  const std::uint16_t RLen = BigArith::_DoDiv(U.data(), V.data(), Q.data(), M, N, L);
+  Q.resize(L);
+  U.resize(RLen);
+  return {Q, U};
+}
+
+// Each case drives one rare branch of the long division; the add-back count
+// shows whether the step ran.
+TEST(DivKernel, AddBackAndTrialDigit65535) {
+  // 2^48 / (2^32 + 1): the upper digit needs add-back, the lower one takes 65535.
+  const std::uint64_t Before = BigArith::DivAddBackCount();
+  const KernelResult K = LongDivide({0, 0, 0, 1}, {1, 0, 1});
+  EXPECT_EQ(K.Q, Words{65535});
+  EXPECT_EQ(K.R, (Words{0x0001, 0xFFFF}));  // 4294901761
+  EXPECT_EQ(BigArith::DivAddBackCount(), Before + 1);
+}
+
+TEST(DivKernel, TrialDigit65535SkipsTheCorrectionTest) {
+  // 140733193453568 / 2147418114: one correction above, then 65535 with
+  // lo + v1 > 65535 so the test is skipped.
+  const std::uint64_t Before = BigArith::DivAddBackCount();
+  const KernelResult K = LongDivide({0, 1, 32767}, {2, 32767});
+  EXPECT_EQ(K.Q, Words{65535});
+  EXPECT_EQ(K.R, (Words{0x0002, 0x7FFE}));  // 2147352578
+  EXPECT_EQ(BigArith::DivAddBackCount(), Before) << "a two-word divisor never adds back";
+}
+
+TEST(DivKernel, DigitCorrectedTwiceUntilRHatOverflows) {
+  // 140733193388032 / 2147549182 = 65532 remainder 393208.
+  const KernelResult K = LongDivide({0, 0, 32767}, {65534, 32768});
+  EXPECT_EQ(K.Q, Words{65532});
+  EXPECT_EQ(K.R, (Words{0xFFF8, 0x0005}));  // 393208
+}
+
+TEST(DivKernel, DivisorTopWord65535UsesScaleOne) {
+  // (2^32 - 1) * 3 + 5 = 12884901890; by 0xFFFFFFFF gives 3 remainder 5.
+  Words V{0xFFFF, 0xFFFF};
+  Words U{0x0002, 0x0000, 0x0003};
+  KernelResult K = LongDivide(U, V);
+  EXPECT_EQ(K.Q, Words{3});
+  EXPECT_EQ(K.R, Words{5});
+  // With scale 1 the divisor comes back unchanged.
+  Words U2{0x0002, 0x0000, 0x0003, 0};
+  Words Q(2);
+  std::uint16_t L;
+  BigArith::_DoDiv(U2.data(), V.data(), Q.data(), 3, 2, L);
+  EXPECT_EQ(V, (Words{0xFFFF, 0xFFFF}));
+}
+
+TEST(DivKernel, ShortDivision) {
+  Words A{0, 0, 1};  // 2^32
+  Words P(3);
+  std::uint16_t M;
+  EXPECT_EQ(BigArith::_DoDivideByWord(A.data(), P.data(), 3, 3, M), 1);
+  EXPECT_EQ(M, 2);
+  EXPECT_EQ(Words(P.begin(), P.begin() + M), (Words{0x5555, 0x5555}));
+  EXPECT_EQ(A, (Words{0, 0, 1}));
+}
+
+class DivideTest : public TestSupport::LedgerChecked {};
+
+struct SignCase {
+  std::int8_t BSign;
+  std::uint16_t B;
+  std::int8_t CSign;
+  std::uint16_t C;
+  std::int8_t QSign;
+  std::uint16_t Q;
+  std::int8_t RSign;
+  std::uint16_t R;
+};
+
+TEST_F(DivideTest, TruncatesTowardZeroAndRemainderTakesTheDividendsSign) {
+  const SignCase Cases[] = {
+      {1, 7, 1, 2, 1, 3, 1, 1},   {-1, 7, 1, 2, -1, 3, -1, 1}, {1, 7, -1, 2, -1, 3, 1, 1},
+      {-1, 7, -1, 2, 1, 3, -1, 1}, {1, 6, 1, 3, 1, 2, 0, 0},   {-1, 6, 1, 3, -1, 2, 0, 0},
+      {0, 0, 1, 5, 0, 0, 0, 0},    {0, 0, -1, 5, 0, 0, 0, 0},  {-1, 5, 1, 7, 0, 0, -1, 5},
+  };
+  for (const SignCase& C : Cases) {
+    BigInt B, D, Q, R;
+    SetWords(B, C.BSign, {C.B});
+    SetWords(D, C.CSign, {C.C});
+    Divide(Q, B, D, R);
+    EXPECT_TRUE(TestSupport::WellFormed(Q));
+    EXPECT_TRUE(TestSupport::WellFormed(R));
+    EXPECT_EQ(Q.Number->Sign, C.QSign);
+    EXPECT_EQ(R.Number->Sign, C.RSign);
+    if (C.QSign != 0) {
+      EXPECT_EQ(WordsOf(Q), Words{C.Q});
+    }
+    if (C.RSign != 0) {
+      EXPECT_EQ(WordsOf(R), Words{C.R});
+    }
+  }
+}
+
+TEST_F(DivideTest, SingleWordPathShapes) {
+  BigInt B, C, Q, R;
+  SetWords(B, 1, {5});
+  SetWords(C, 1, {7});
+  Divide(Q, B, C, R);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_NE(R.Number, B.Number) << "a one-word divisor gives the remainder its own record";
+  EXPECT_EQ(R.Number->MemLen, 1);
+  EXPECT_EQ(WordsOf(R), Words{5});
+
+  SetWords(B, 1, {0, 0, 1});
+  SetWords(C, 1, {3});
+  Divide(Q, B, C, R);
+  EXPECT_EQ(Q.Number->Len, 2);
+  EXPECT_EQ(Q.Number->MemLen, 3) << "the quotient keeps its working array";
+}
+
+TEST_F(DivideTest, ShorterDividendSharesItsRecordAsTheRemainder) {
+  BigInt B, C, Q, R;
+  SetWords(B, -1, {5});
+  SetWords(C, 1, {0, 1});
+  Q.AssignWord(3);
+  Divide(Q, B, C, R);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_EQ(R.Number, B.Number);
+  EXPECT_EQ(B.Number->Refs, 2);
+}
+
+TEST_F(DivideTest, LongPathShapes) {
+  BigInt B, C, Q, R;
+  SetWords(B, 1, {0, 0, 1});  // 65536^2
+  SetWords(C, 1, {0, 1});     // 65536
+  Divide(Q, B, C, R);
+  EXPECT_EQ(WordsOf(Q), (Words{0, 1}));
+  EXPECT_EQ(Q.Number->MemLen, 2);
+  EXPECT_TRUE(R.IsZero());
+
+  // Equal lengths, larger divisor: quotient 0, remainder a copy of the dividend.
+  SetWords(B, 1, {9, 5});
+  SetWords(C, -1, {0, 6});
+  Divide(Q, B, C, R);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_NE(R.Number, B.Number);
+  EXPECT_EQ(WordsOf(R), (Words{9, 5}));
+  EXPECT_EQ(R.Number->MemLen, 2) << "a long-path remainder gets an exact-size array";
+
+  SetWords(B, 1, {0, 0, 0, 1});
+  SetWords(C, 1, {1, 0, 1});
+  Divide(Q, B, C, R);
+  EXPECT_EQ(WordsOf(Q), Words{65535});
+  EXPECT_EQ(Q.Number->MemLen, 2) << "the quotient keeps its working array";
+  EXPECT_EQ(WordsOf(R), (Words{1, 65535}));
+  EXPECT_EQ(R.Number->MemLen, 2);
+}
+
+TEST_F(DivideTest, RemainderTargetSharingTheDivisor) {
+  BigInt U, V, R;
+  SetWords(U, 1, {100});
+  SetWords(V, 1, {7});
+  R.Assign(V);
+  const BigArith::PBigStruct Rec = V.Number;
+  BigArith::Res(R, U, V);
+  EXPECT_EQ(V.Number, Rec);
+  EXPECT_EQ(Rec->Refs, 1);
+  EXPECT_EQ(WordsOf(V), Words{7});
+  EXPECT_EQ(WordsOf(R), Words{2});
+}
+
+TEST_F(DivideTest, ZeroDivisorCallsFatalErrorAndLeavesTargets) {
+  TestSupport::HookCapture Capture;
+  for (std::int8_t BSign : {1, 0}) {  // zero by zero takes the same step
+    BigInt B, Zero, Q, R;
+    SetWords(B, BSign, {12});
+    Q.AssignWord(1);
+    R.AssignWord(2);
+    const BigArith::PBigStruct QRec = Q.Number, RRec = R.Number;
+    Divide(Q, B, Zero, R);
+    BigArith::Res(R, B, Zero);
+    EXPECT_EQ(Q.Number, QRec);
+    EXPECT_EQ(R.Number, RRec);
+    EXPECT_EQ(WordsOf(R), Words{2});
+  }
+  EXPECT_EQ(Capture.Texts("FatalError"), std::vector<std::string>(4, "Divide by zero"));
+  for (const auto& Call : Capture.Calls()) EXPECT_EQ(Call.Stream, BigArith::StdErr);
+}
+
+TEST(DivideDeath, DefaultFatalHookEndsWithStatusOne) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        BigInt B;
+        BigInt Q;
+        BigInt R;
+        B.AssignWord(1);
+        Divide(Q, B, BigArith::Zero, R);
+      },
+      ::testing::ExitedWithCode(1), "^Divide by zero\r\n$");
+}
+
+// Targets that are the operands themselves still get the right results.
+TEST_F(DivideTest, TargetsMayBeTheOperands) {
+  struct Case {
+    Words B, C, Q, R;
+  };
+  const Case Cases[] = {
+      {{100}, {7}, {14}, {2}},                     // single-word path
+      {{5}, {0, 1}, {}, {5}},                      // shorter dividend
+      {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
+  };
+  for (const Case& C : Cases) {
+    for (int Shape = 0; Shape < 6; ++Shape) {
+      BigInt B, D, Other;
+      SetWords(B, 1, C.B);
+      SetWords(D, 1, C.C);
+      BigInt* QT = &Other;
+      BigInt* RT = &Other;
+      switch (Shape) {
+        case 0: QT = &B; break;           // quotient into the dividend
+        case 1: RT = &B; break;           // remainder into the dividend
+        case 2: QT = &D; break;           // quotient into the divisor
+        case 3: RT = &D; break;           // remainder into the divisor
+        case 4: QT = &B; RT = &D; break;  // both
+        case 5: QT = &D; RT = &B; break;
+      }
+      BigInt Spare;
+      if (QT == &Other && RT == &Other) continue;
+      if (QT == &Other) QT = &Spare;
+      if (RT == &Other) RT = &Spare;
+      Divide(*QT, B, D, *RT);
+      EXPECT_EQ(QT->IsZero() ? Words{} : WordsOf(*QT), C.Q) << "shape " << Shape;
+      EXPECT_EQ(RT->IsZero() ? Words{} : WordsOf(*RT), C.R) << "shape " << Shape;
+    }
+    // One object for both targets gets the remainder.
+    BigInt B, D;
+    SetWords(B, 1, C.B);
+    SetWords(D, 1, C.C);
+    BigInt Both;
+    Divide(Both, B, D, Both);
+    EXPECT_EQ(Both.IsZero() ? Words{} : WordsOf(Both), C.R);
+    Divide(B, B, D, B);
+    EXPECT_EQ(B.IsZero() ? Words{} : WordsOf(B), C.R);
+  }
+}
+
+}  // namespace

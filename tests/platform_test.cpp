@@ -1,0 +1,136 @@
+// The platform layer: heap ledger, stream failures and process end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "bigarith/bigarith.h"
+#include "platform/heap.h"
+#include "platform/process.h"
+#include "platform/textstream.h"
+
+namespace {
+
+using BigArith::Platform::FreeMem;
+using BigArith::Platform::GetMem;
+using BigArith::Platform::Ledger;
+using BigArith::Platform::TextStream;
+
+TEST(Heap, LedgerCountsBlocksBytesAndSizeMismatches) {
+  const auto Start = Ledger();
+  void* P = GetMem(10);
+  void* Q = GetMem(0);
+  EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks + 2);
+  EXPECT_EQ(Ledger().LiveBytes, Start.LiveBytes + 10);
+  FreeMem(Q, 0);
+  FreeMem(P, 12);
+  EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks);
+  EXPECT_EQ(Ledger().LiveBytes, Start.LiveBytes);
+  EXPECT_EQ(Ledger().SizeMismatches, Start.SizeMismatches + 1);
+  FreeMem(nullptr, 5);
+  EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks);
+}
+
+TEST(Heap, FailedAllocationEndsWithStatus203) {
+  EXPECT_EXIT(
+      {
+        BigArith::Platform::FailAllocationAfter(2);
+        BigArith::BigInt X;
+        X.AssignString("123456789");
+      },
+      ::testing::ExitedWithCode(203), "^Runtime error 203: out of memory\n$");
+  EXPECT_EXIT(GetMem(static_cast<std::size_t>(-1)), ::testing::ExitedWithCode(203),
+              "Runtime error 203");
+}
+
+TEST(Streams, WriteIntoClosedPipeIsAReportedFailureNotSigpipe) {
+  EXPECT_EXIT(
+      {
+        int P[2];
+        if (pipe(P) != 0) _exit(99);
+        close(P[0]);
+        TextStream F(P[1]);
+        F.Write("text");
+        F.Flush();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(EPIPE), "^Runtime error 32: writing to descriptor [0-9]+ failed: .*\n$");
+}
+
+TEST(Streams, FullDeviceFailsAtTheFlush) {
+  EXPECT_EXIT(
+      {
+        int Fd = open("/dev/full", O_WRONLY);
+        if (Fd < 0) _exit(99);
+        TextStream F(Fd);
+        F.Write("small");  // waits in the buffer
+        F.Flush();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(ENOSPC), "^Runtime error 28: .*\n$");
+}
+
+TEST(Streams, BufferIsWrittenWhenItFills) {
+  int P[2];
+  ASSERT_EQ(pipe(P), 0);
+  {
+    TextStream F(P[1]);
+    F.Write(std::string(127, 'x'));
+    char C;
+    EXPECT_EQ(fcntl(P[0], F_SETFL, O_NONBLOCK), 0);
+    EXPECT_EQ(read(P[0], &C, 1), -1) << "written before the buffer filled";
+    F.Write("yz");
+    char Buf[256];
+    EXPECT_EQ(read(P[0], Buf, sizeof Buf), 128);
+    F.Flush();
+    EXPECT_EQ(read(P[0], Buf, sizeof Buf), 1);
+    EXPECT_EQ(Buf[0], 'z');
+  }
+  close(P[0]);
+  close(P[1]);
+}
+
+TEST(Streams, ReadFromClosedDescriptorIsAReportedFailure) {
+  EXPECT_EXIT(
+      {
+        TextStream F(1000);
+        unsigned char C;
+        F.ReadChar(C);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(EBADF), "^Runtime error 9: reading from descriptor 1000 failed: .*\n$");
+}
+
+TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {
+  int P[2];
+  ASSERT_EQ(pipe(P), 0);
+  ASSERT_EQ(write(P[1], "a", 1), 1);
+  TextStream F(P[0]);
+  unsigned char C = 0;
+  EXPECT_TRUE(F.ReadChar(C));
+  EXPECT_EQ(C, 'a');
+  close(P[1]);
+  EXPECT_FALSE(F.ReadChar(C));
+  EXPECT_EQ(C, 26);
+  EXPECT_FALSE(F.ReadChar(C));
+  EXPECT_EQ(C, 26);
+  close(P[0]);
+}
+
+TEST(Process, KeyboardInterruptEndsWithStatus255) {
+  EXPECT_EXIT(raise(SIGINT), ::testing::ExitedWithCode(255), "");
+}
+
+TEST(Process, HaltWritesPendingOutput) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // standard output now goes where the death test can see it
+        BigArith::Output.Write("pending");
+        BigArith::Platform::Halt(4);
+      },
+      ::testing::ExitedWithCode(4), "^pending$");
+}
+
+}  // namespace

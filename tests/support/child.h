@@ -1,0 +1,135 @@
+// Test helper: runs the built program as a child process with given input.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace TestSupport {
+
+struct ChildResult {
+  std::string Out;   // standard output
+  std::string Err;   // standard error
+  int Status = -1;   // exit status, or 128 + signal
+};
+
+struct ChildOptions {
+  bool CloseStdin = false;         // standard input closed
+  bool CloseStdout = false;        // standard output closed
+  bool StdoutToDevFull = false;    // standard output is /dev/full
+  bool StdoutReaderGone = false;   // standard output is a pipe nobody reads
+  int SendSignalAfterStart = 0;    // a signal sent while the child waits for input
+  std::vector<std::string> Env;    // extra environment entries
+};
+
+inline ChildResult RunChild(const std::string& Program, const std::string& Input,
+                            const ChildOptions& Opt = {}) {
+  ChildResult Res;
+  int In[2], Out[2], Err[2];
+  if (pipe2(In, O_CLOEXEC) || pipe2(Out, O_CLOEXEC) || pipe2(Err, O_CLOEXEC)) return Res;
+  posix_spawn_file_actions_t Fa;
+  posix_spawn_file_actions_init(&Fa);
+  if (Opt.CloseStdin) {
+    posix_spawn_file_actions_addclose(&Fa, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&Fa, In[0], 0);
+  }
+  if (Opt.CloseStdout) {
+    posix_spawn_file_actions_addclose(&Fa, 1);
+  } else if (Opt.StdoutToDevFull) {
+    posix_spawn_file_actions_addopen(&Fa, 1, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&Fa, Out[1], 1);
+  }
+  posix_spawn_file_actions_adddup2(&Fa, Err[1], 2);
+  if (Opt.StdoutReaderGone) close(Out[0]);
+  std::vector<std::string> EnvStore;
+  for (char** E = environ; *E; ++E) EnvStore.emplace_back(*E);
+  for (const std::string& E : Opt.Env) EnvStore.push_back(E);
+  std::vector<char*> Envp;
+  for (std::string& E : EnvStore) Envp.push_back(E.data());
+  Envp.push_back(nullptr);
+  std::string Path = Program;
+  char* Argv[] = {Path.data(), nullptr};
+  // The child must see the default signal dispositions, whatever the test runner set.
+  posix_spawnattr_t Attr;
+  posix_spawnattr_init(&Attr);
+  sigset_t Def;
+  sigemptyset(&Def);
+  sigaddset(&Def, SIGPIPE);
+  sigaddset(&Def, SIGINT);
+  posix_spawnattr_setsigdefault(&Attr, &Def);
+  posix_spawnattr_setflags(&Attr, POSIX_SPAWN_SETSIGDEF);
+  pid_t Pid;
+  const int Rc = posix_spawn(&Pid, Path.c_str(), &Fa, &Attr, Argv, Envp.data());
+  posix_spawn_file_actions_destroy(&Fa);
+  posix_spawnattr_destroy(&Attr);
+  close(In[0]);
+  close(Out[1]);
+  close(Err[1]);
+  if (Rc != 0) {
+    close(In[1]);
+    if (!Opt.StdoutReaderGone) close(Out[0]);
+    close(Err[0]);
+    return Res;
+  }
+  if (Opt.SendSignalAfterStart != 0) {
+    usleep(200 * 1000);
+    kill(Pid, Opt.SendSignalAfterStart);
+  }
+  // Feed the input while collecting the output, so neither side blocks.
+  signal(SIGPIPE, SIG_IGN);
+  fcntl(In[1], F_SETFL, O_NONBLOCK);
+  std::size_t Fed = 0;
+  bool InOpen = true, OutOpen = !Opt.StdoutReaderGone, ErrOpen = true;
+  if (Input.empty() && Opt.SendSignalAfterStart == 0) {
+    close(In[1]);
+    InOpen = false;
+  }
+  while (OutOpen || ErrOpen) {
+    std::vector<pollfd> P;
+    if (InOpen) P.push_back({In[1], POLLOUT, 0});
+    if (OutOpen) P.push_back({Out[0], POLLIN, 0});
+    if (ErrOpen) P.push_back({Err[0], POLLIN, 0});
+    if (poll(P.data(), P.size(), 10000) <= 0) break;
+    for (const pollfd& F : P) {
+      if (!F.revents) continue;
+      if (F.fd == In[1]) {
+        ssize_t N = write(In[1], Input.data() + Fed, Input.size() - Fed);
+        if (N > 0) Fed += static_cast<std::size_t>(N);
+        if (N < 0 && errno != EAGAIN) Fed = Input.size();
+        if (Fed == Input.size() && Opt.SendSignalAfterStart == 0) {
+          close(In[1]);
+          InOpen = false;
+        }
+      } else {
+        char Buf[65536];
+        ssize_t N = read(F.fd, Buf, sizeof Buf);
+        std::string& To = F.fd == Out[0] ? Res.Out : Res.Err;
+        if (N > 0) {
+          To.append(Buf, static_cast<std::size_t>(N));
+        } else {
+          (F.fd == Out[0] ? OutOpen : ErrOpen) = false;
+        }
+      }
+    }
+  }
+  if (InOpen) close(In[1]);
+  if (!Opt.StdoutReaderGone) close(Out[0]);
+  close(Err[0]);
+  int WStatus = 0;
+  waitpid(Pid, &WStatus, 0);
+  Res.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : 128 + WTERMSIG(WStatus);
+  return Res;
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,86 @@
+// Test helpers: GMP as the independent reference.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "support/numbers.h"
+
+namespace TestSupport {
+
+// An mpz_t that cleans up after itself.
+class Mpz {
+ public:
+  Mpz() { mpz_init(V_); }
+  explicit Mpz(const std::string& Decimal) { mpz_init_set_str(V_, Decimal.c_str(), 10); }
+  ~Mpz() { mpz_clear(V_); }
+  Mpz(const Mpz&) = delete;
+  Mpz& operator=(const Mpz&) = delete;
+  mpz_ptr get() { return V_; }
+  mpz_srcptr get() const { return V_; }
+  operator mpz_ptr() { return V_; }              // NOLINT
+  operator mpz_srcptr() const { return V_; }     // NOLINT
+  std::string Dec() const { return Str(10); }
+  std::string Hex() const { return Str(16); }
+
+ private:
+  std::string Str(int Base) const {
+    char* P = mpz_get_str(nullptr, Base, V_);
+    std::string S(P);
+    void (*FreeFn)(void*, std::size_t);
+    mp_get_memory_functions(nullptr, nullptr, &FreeFn);
+    FreeFn(P, S.size() + 1);
+    return S;
+  }
+  mpz_t V_;
+};
+
+inline Words WordsOf(mpz_srcptr Z) {
+  Words W((mpz_sizeinbase(Z, 2) + 15) / 16);
+  std::size_t Count = 0;
+  mpz_export(W.data(), &Count, -1, sizeof(std::uint16_t), 0, 0, Z);
+  W.resize(Count);
+  return W;
+}
+
+inline void ToMpz(mpz_ptr Z, std::int8_t Sign, const Words& W) {
+  mpz_import(Z, W.size(), -1, sizeof(std::uint16_t), 0, 0, W.data());
+  if (Sign < 0) mpz_neg(Z, Z);
+}
+
+inline void ToMpz(mpz_ptr Z, const BigArith::BigInt& X) {
+  ToMpz(Z, X.Number->Sign, X.Number->Sign == 0 ? Words{} : WordsOf(X));
+}
+
+inline void FromMpz(BigArith::BigInt& X, mpz_srcptr Z) {
+  SetWords(X, static_cast<std::int8_t>(mpz_sgn(Z)), WordsOf(Z));
+}
+
+// The seed for randomized tests: BIGARITH_TEST_SEED when set, a fixed default
+// otherwise, so every run is reproducible.
+inline std::uint64_t TestSeed() {
+  const char* S = std::getenv("BIGARITH_TEST_SEED");
+  return S != nullptr ? std::strtoull(S, nullptr, 10) : 20261221u;
+}
+
+// Random magnitudes of Len words (top word non-zero) with long runs of 0x0000
+// and 0xFFFF words, which uniform words almost never give.
+inline Words RandomWords(std::mt19937_64& Rng, std::size_t Len) {
+  Words W(Len);
+  std::size_t I = 0;
+  while (I < Len) {
+    std::size_t Run = 1 + Rng() % 8;
+    unsigned Kind = Rng() % 4;
+    for (std::size_t K = 0; K < Run && I < Len; ++K, ++I) {
+      W[I] = Kind == 0 ? 0 : Kind == 1 ? 0xFFFF : static_cast<std::uint16_t>(Rng());
+    }
+  }
+  if (Len > 0 && W[Len - 1] == 0) W[Len - 1] = static_cast<std::uint16_t>(1 + Rng() % 0xFFFF);
+  return W;
+}
+
+}  // namespace TestSupport
