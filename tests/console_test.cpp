@@ -39,6 +39,10 @@ struct DialogueCase {
   std::string Output;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DialogueCase& C, std::ostream* Os) { *Os << C.Name; }
+
+
 class ConsoleTest : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(ConsoleTest, OutputAndStatus) {

@@ -133,6 +133,10 @@ struct ReadCase {
   std::vector<std::string> Words;  // successive ReadWord results
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& C, std::ostream* Os) { *Os << C.Name; }
+
+
 class ReadWordTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadWordTest, GivesTheWordsInOrder) {

@@ -25,6 +25,10 @@ struct ParseCase {
   std::vector<std::string> Warnings;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ParseCase& C, std::ostream* Os) { *Os << C.Name; }
+
+
 class ParseTest : public TestSupport::LedgerChecked,
                   public ::testing::WithParamInterface<ParseCase> {};
 

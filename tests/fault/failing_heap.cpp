@@ -1,0 +1,17 @@
+// Linked into a test-only build of the console program: the heap fails after
+// as many allocations as BIGARITH_FAIL_ALLOCATION_AFTER says. The real
+// program reads no environment.
+#include <cstdlib>
+
+#include "bigarith/bigarith.h"
+#include "platform/heap.h"
+
+namespace {
+
+const bool Armed = [] {
+  const char* After = std::getenv("BIGARITH_FAIL_ALLOCATION_AFTER");
+  if (After != nullptr) BigArith::Platform::FailAllocationAfter(std::atol(After));
+  return After != nullptr;
+}();
+
+}  // namespace

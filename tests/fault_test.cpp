@@ -1,0 +1,139 @@
+// The console program in bad environments and on extreme input.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <random>
+#include <regex>
+#include <string>
+
+#include "support/child.h"
+
+namespace {
+
+using TestSupport::ChildOptions;
+using TestSupport::ChildResult;
+using TestSupport::RunChild;
+
+const std::string Banner = "Big Int Greatest Common Divisor\r\n";
+const std::string Prompts = "Input the first  number... Input the second number... ";
+const std::string Normal = Banner + Prompts + "GCD (-12, 18) = 6";
+
+// One line on standard error that names the error number.
+void ExpectOneLineReport(const ChildResult& R, int Status) {
+  EXPECT_EQ(R.Status, Status);
+  EXPECT_TRUE(std::regex_match(R.Err, std::regex("Runtime error " + std::to_string(Status) + ": [^\n]*\n")))
+      << R.Err;
+}
+
+TEST(Faults, FullDeviceFailsAtTheFinalFlush) {
+  ChildOptions O;
+  O.StdoutToDevFull = true;
+  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 28);
+}
+
+TEST(Faults, FullDeviceWithLongOutputFailsWhenTheBufferFills) {
+  ChildOptions O;
+  O.StdoutToDevFull = true;
+  ExpectOneLineReport(RunChild(GCD_PROGRAM, std::string(255, '7') + " " + std::string(255, '3'), O), 28);
+}
+
+TEST(Faults, StandardOutputClosed) {
+  ChildOptions O;
+  O.CloseStdout = true;
+  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 9);
+}
+
+TEST(Faults, ReaderOfThePipeHasGone) {
+  ChildOptions O;
+  O.StdoutReaderGone = true;
+  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 32);
+}
+
+TEST(Faults, StandardInputClosed) {
+  ChildOptions O;
+  O.CloseStdin = true;
+  const ChildResult R = RunChild(GCD_PROGRAM, "", O);
+  ExpectOneLineReport(R, 9);
+  EXPECT_EQ(R.Out, Banner + "Input the first  number... ") << "pending output is written first";
+}
+
+TEST(Faults, InterruptWhileWaitingForInput) {
+  ChildOptions O;
+  O.SendSignalAfterStart = SIGINT;
+  const ChildResult R = RunChild(GCD_PROGRAM, "", O);
+  EXPECT_EQ(R.Status, 255);
+}
+
+// Every allocation of a run fails in turn: each such run ends with the one
+// line and status 203, and what it wrote before is the start of a normal run.
+TEST(Faults, EachFailingAllocationEndsWithStatus203) {
+  const std::string Input = std::string(200, '9') + "\n-" + std::string(150, '3') + "\n";
+  const ChildResult Good = RunChild(GCD_FAILING_HEAP_PROGRAM, Input);
+  ASSERT_EQ(Good.Status, 0);
+  int Failures = 0;
+  for (int After = 0; After < 1000; ++After) {
+    ChildOptions O;
+    O.Env = {"BIGARITH_FAIL_ALLOCATION_AFTER=" + std::to_string(After)};
+    const ChildResult R = RunChild(GCD_FAILING_HEAP_PROGRAM, Input, O);
+    if (R.Status == 0) {
+      EXPECT_EQ(R.Out, Good.Out);
+      break;
+    }
+    ++Failures;
+    ExpectOneLineReport(R, 203);
+    EXPECT_EQ(Good.Out.compare(0, R.Out.size(), R.Out), 0) << "after " << After;
+  }
+  EXPECT_GT(Failures, 10);
+}
+
+struct ExtremeCase {
+  const char* Name;
+  std::string Input;
+  std::string Result;  // the result line, or empty to check its shape only
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExtremeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+
+class ExtremeInput : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeInput, EndsWithADefinedResultLine) {
+  const ChildResult R = RunChild(GCD_PROGRAM, GetParam().Input);
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_EQ(R.Err, "");
+  ASSERT_EQ(R.Out.compare(0, Banner.size(), Banner), 0);
+  const std::size_t At = R.Out.rfind("GCD (");
+  ASSERT_NE(At, std::string::npos) << R.Out;
+  const std::string Line = R.Out.substr(At);
+  EXPECT_TRUE(std::regex_match(Line, std::regex(R"(GCD \((-?[1-9][0-9]*|0), (-?[1-9][0-9]*|0)\) = ([1-9][0-9]*|0))")))
+      << Line;
+  if (!GetParam().Result.empty()) {
+    EXPECT_EQ(Line, GetParam().Result);
+  }
+}
+
+std::string HighBytes() {
+  std::string S;
+  for (int C = 128; C < 256; ++C) S += static_cast<char>(C);
+  return S;
+}
+
+std::string ManyTokens() {
+  std::string S;
+  for (int I = 0; I < 10000; ++I) S += std::to_string(I + 4) + " ";
+  return S + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtremeInput,
+    ::testing::Values(
+        ExtremeCase{"MegabyteOfDigits", std::string(1 << 20, '7') + "\n", ""},
+        ExtremeCase{"NulBytes", std::string("1\0002 \0003", 6), ""},
+        ExtremeCase{"HighBytesInsideAndAround", HighBytes() + " 12" + HighBytes() + "34 \xff", ""},
+        ExtremeCase{"OnlyDelimiters", std::string(5000, ' ') + "\t\r\n\n\r\t", "GCD (0, 0) = 0"},
+        ExtremeCase{"Code26InInput", "\x1a" "12\x1a 18\n", "GCD (12, 18) = 6"},
+        ExtremeCase{"TenThousandTokens", ManyTokens(), "GCD (4, 5) = 1"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
