@@ -12,13 +12,35 @@ using Detail::CopyWords;
 using Detail::FreeWords;
 using Detail::NewWords;
 
-void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res) {
+namespace {
+
+// Working arrays of a division: on the stack while they are small, which
+// they are for every number a 255-character token gives.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t Words)
+      : Words_(Words), P_(Words <= Local ? Buf_ : NewWords(Words)) {}
+  ~Scratch() {
+    if (P_ != Buf_) FreeWords(P_, Words_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  PWordArray Get() { return P_; }
+
+ private:
+  static constexpr std::size_t Local = 512;
+  std::size_t Words_;
+  std::uint16_t Buf_[Local];
+  PWordArray P_;
+};
+
+// The division proper. A null A means that only the remainder is wanted, so
+// no quotient is built at all.
+void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
   const std::uint16_t BLen = B.Number->Len;
   const std::uint16_t CLen = C.Number->Len;
   const std::int8_t BSign = B.Number->Sign;
   const std::int8_t CSign = C.Number->Sign;
-  // When both targets are one object it receives the remainder.
-  const bool KeepQuotient = &A != &Res;
 
   // x / 0: fatal; a hook that returns leaves both targets as they were.
   if (CSign == 0) {
@@ -28,31 +50,43 @@ void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res) {
 
   // 0 / y = 0 remainder 0.
   if (BSign == 0) {
-    A.AssignZero();
+    if (A != nullptr) A->AssignZero();
     Res.AssignZero();
     return;
   }
 
   // |x| < |y| by length: quotient 0, the remainder shares the dividend's record.
   if (BLen < CLen) {
-    const BigInt Dividend(B);  // a share that survives A.AssignZero when A is B
-    if (KeepQuotient) A.AssignZero();
-    Res.Assign(Dividend);
+    if (A == &B) {
+      const BigInt Dividend(B);  // a share that survives A->AssignZero
+      A->AssignZero();
+      Res.Assign(Dividend);
+    } else {
+      if (A != nullptr) A->AssignZero();
+      Res.Assign(B);
+    }
     return;
   }
 
   const std::int8_t QSign = static_cast<std::int8_t>(BSign * CSign);
 
-  // One-word divisor: short division, reading the dividend in place.
+  // One-word divisor: short division, reading the dividend in place. The
+  // quotient keeps its working array of BLen words.
   if (CLen == 1) {
-    PWordArray Q = NewWords(BLen);
     std::uint16_t ALen;
-    const std::uint16_t RWord = _DoDivideByWord(B.Number->Data, Q, BLen, C.Number->Data[0], ALen);
-    if (KeepQuotient && ALen != 0) {
-      A._NewNumber(QSign, Q, ALen, BLen);
+    std::uint16_t RWord;
+    if (A != nullptr) {
+      PWordArray Q = NewWords(BLen);
+      RWord = _DoDivideByWord(B.Number->Data, Q, BLen, C.Number->Data[0], ALen);
+      if (ALen != 0) {
+        A->_NewNumber(QSign, Q, ALen, BLen);
+      } else {
+        A->AssignZero();
+        FreeWords(Q, BLen);
+      }
     } else {
-      if (KeepQuotient) A.AssignZero();
-      FreeWords(Q, BLen);
+      Scratch Q(BLen);
+      RWord = _DoDivideByWord(B.Number->Data, Q.Get(), BLen, C.Number->Data[0], ALen);
     }
     if (RWord == 0) {
       Res.AssignZero();
@@ -64,37 +98,42 @@ void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res) {
     return;
   }
 
-  // Long division on working copies: _DoDiv rewrites dividend and divisor.
+  // Long division: the kernel scales copies of dividend and divisor into
+  // working arrays, which it rewrites.
   const std::uint16_t QWords = static_cast<std::uint16_t>(BLen - CLen + 1);
-  PWordArray U = NewWords(BLen + 1);
-  PWordArray V = NewWords(CLen);
-  PWordArray Q = NewWords(QWords);
-  CopyWords(U, B.Number->Data, BLen);
-  U[BLen] = 0;
-  CopyWords(V, C.Number->Data, CLen);
+  Scratch U(BLen + 1);
+  Scratch V(CLen);
+  PWordArray Q = A != nullptr ? NewWords(QWords) : nullptr;
+  Scratch QScratch(A != nullptr ? 0 : QWords);
   std::uint16_t ALen;
-  const std::uint16_t RLen = _DoDiv(U, V, Q, BLen, CLen, ALen);
-  FreeWords(V, CLen);
+  const std::uint16_t RLen = Detail::LongDivide(B.Number->Data, C.Number->Data, U.Get(), V.Get(),
+                                                A != nullptr ? Q : QScratch.Get(), BLen, CLen, ALen);
   if (RLen == 0) {
     Res.AssignZero();
   } else {
     PWordArray R = NewWords(RLen);
-    CopyWords(R, U, RLen);
+    CopyWords(R, U.Get(), RLen);
     Res._NewNumber(BSign, R, RLen, RLen);
   }
-  FreeWords(U, BLen + 1);
-  if (KeepQuotient && ALen != 0) {
-    A._NewNumber(QSign, Q, ALen, QWords);
-  } else {
-    if (KeepQuotient) A.AssignZero();
-    FreeWords(Q, QWords);
+  if (A != nullptr) {
+    if (ALen != 0) {
+      A->_NewNumber(QSign, Q, ALen, QWords);
+    } else {
+      A->AssignZero();
+      FreeWords(Q, QWords);
+    }
   }
 }
 
-void Res(BigInt& R, const BigInt& B, const BigInt& C) {
-  BigInt Quotient;
-  Divide(Quotient, B, C, R);
-  Quotient.Done();
+}  // namespace
+
+void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res) {
+  // When both targets are one object it receives the remainder.
+  DivideInto(&A == &Res ? nullptr : &A, B, C, Res);
 }
+
+// The remainder alone: the quotient, which would be thrown away at once, is
+// never built.
+void Res(BigInt& R, const BigInt& B, const BigInt& C) { DivideInto(nullptr, B, C, R); }
 
 }  // namespace BigArith

@@ -14,6 +14,9 @@
 #include "bigarith/divkernels.h"
 
 #include <cassert>
+#include <cstring>
+
+#include "bigarith/wordloops.h"
 
 namespace BigArith {
 
@@ -30,10 +33,16 @@ std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::
   assert(n >= 1 && a[n - 1] != 0 && "dividend must be normalised");
   assert(d != 0 && "division by zero");
   std::uint32_t rem = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    std::uint32_t cur = (rem << 16) | a[i];
-    p[i] = static_cast<std::uint16_t>(cur / d);
-    rem = cur % d;
+  if (d == 1) {
+    if (p != a) std::memmove(p, a, n * sizeof *a);
+  } else if (n >= 3) {
+    rem = Detail::DivWords(a, p, n, Detail::InvariantWord(d), 0);
+  } else {
+    for (std::size_t i = n; i-- > 0;) {
+      const std::uint32_t cur = (rem << 16) | a[i];
+      p[i] = static_cast<std::uint16_t>(cur / d);
+      rem = cur % d;
+    }
   }
   m = p[n - 1] == 0 ? static_cast<std::uint16_t>(n - 1) : n;
   return static_cast<std::uint16_t>(rem);
@@ -41,27 +50,26 @@ std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::
 
 std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
                      std::uint16_t& l) {
+  return Detail::LongDivide(u, v, u, v, q, m, n, l);
+}
+
+std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t* v_in,
+                                 PWordArray u, PWordArray v, PWordArray q, std::uint16_t m,
+                                 std::uint16_t n, std::uint16_t& l) {
   assert(n >= 2 && m >= n && "need n >= 2 and m >= n");
-  assert(u[m - 1] != 0 && v[n - 1] != 0 && "operands must be normalised");
+  assert(u_in[m - 1] != 0 && v_in[n - 1] != 0 && "operands must be normalised");
   assert(u != v && u != q && v != q && "arrays must be distinct");
 
   // D1. [Normalize.] Scale so that the divisor's top word is at least 32768.
-  const std::uint32_t d = v[n - 1] == 65535 ? 1u : 65536u / (v[n - 1] + 1u);
-  {
-    std::uint32_t carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::uint32_t t = v[i] * d + carry;
-      v[i] = static_cast<std::uint16_t>(t);
-      carry = t >> 16;
-    }
-    assert(carry == 0);
-    carry = 0;
-    for (std::size_t i = 0; i < m; ++i) {
-      std::uint32_t t = u[i] * d + carry;
-      u[i] = static_cast<std::uint16_t>(t);
-      carry = t >> 16;
-    }
-    u[m] = static_cast<std::uint16_t>(carry);
+  const std::uint32_t d = v_in[n - 1] == 65535 ? 1u : 65536u / (v_in[n - 1] + 1u);
+  if (d == 1) {
+    if (u != u_in) std::memcpy(u, u_in, m * sizeof *u);
+    if (v != v_in) std::memcpy(v, v_in, n * sizeof *v);
+    u[m] = 0;
+  } else {
+    [[maybe_unused]] std::uint32_t v_carry;
+    u[m] = static_cast<std::uint16_t>(Detail::MulWordsTwice(u_in, u, m, v_in, v, n, d, v_carry));
+    assert(v_carry == 0);
   }
   const std::uint32_t v_n_minus_one = v[n - 1];
   const std::uint32_t v_n_minus_two = v[n - 2];
@@ -93,13 +101,7 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
     // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
     // borrow carries the product's high word plus the subtraction's borrow,
     // so it can reach 65536.
-    std::uint32_t borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::uint32_t p = q_hat * v[i] + borrow;
-      const std::uint32_t t = static_cast<std::uint32_t>(u[i + j]) - (p & 0xFFFFu);
-      u[i + j] = static_cast<std::uint16_t>(t);
-      borrow = (p >> 16) + (t >> 31);
-    }
+    const std::uint32_t borrow = Detail::SubMulWords(u + j, v, n, q_hat);
     const std::uint32_t top = static_cast<std::uint32_t>(u[j + n]) - borrow;
     u[j + n] = static_cast<std::uint16_t>(top);
 
@@ -120,15 +122,11 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
     // D7. [Loop on j.]
   }
 
-  // D8. [Unnormalize.] u[n-1..0] /= d; the remainder of this division is 0.
-  {
-    std::uint32_t rem = 0;
-    for (std::size_t i = n; i-- > 0;) {
-      const std::uint32_t cur = (rem << 16) | u[i];
-      u[i] = static_cast<std::uint16_t>(cur / d);
-      rem = cur % d;
-    }
-  }
+  // D8. [Unnormalize.] u[n-1..0] /= d. The scaled remainder is a multiple
+  // of d, so the division is exact and may run from the bottom, which is
+  // faster than short division from the top and gives the same words. A
+  // scale of 1 leaves nothing to undo.
+  if (d != 1) Detail::DivExactWords(u, n, d);
 
   l = q[m - n] == 0 ? static_cast<std::uint16_t>(m - n) : static_cast<std::uint16_t>(m - n + 1);
   std::size_t r = n;

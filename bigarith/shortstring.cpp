@@ -15,10 +15,11 @@ ShortString ShortString::Copy(std::size_t Pos, std::size_t Count) const {
   return ShortString(View().substr(Pos - 1, Count));
 }
 
-const CharSet& WordDelimiters() {
-  static const CharSet Delims{9, 10, 13, 32};
-  return Delims;
-}
+namespace {
+constinit const CharSet Delimiters{9, 10, 13, 32};
+}  // namespace
+
+const CharSet& WordDelimiters() { return Delimiters; }
 
 ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
   bool Ended = false;

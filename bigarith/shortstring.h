@@ -2,7 +2,6 @@
 // convert and pad them.
 #pragma once
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -54,14 +53,14 @@ class ShortString {
 class CharSet {
  public:
   constexpr CharSet() = default;
-  CharSet(std::initializer_list<unsigned char> Codes) {
-    for (unsigned char C : Codes) Bits_.set(C);
+  constexpr CharSet(std::initializer_list<unsigned char> Codes) {
+    for (unsigned char C : Codes) Include(C);
   }
-  bool Contains(unsigned char Ch) const { return Bits_.test(Ch); }
-  void Include(unsigned char Ch) { Bits_.set(Ch); }
+  constexpr bool Contains(unsigned char Ch) const { return (Bits_[Ch >> 6] >> (Ch & 63)) & 1; }
+  constexpr void Include(unsigned char Ch) { Bits_[Ch >> 6] |= std::uint64_t{1} << (Ch & 63); }
 
  private:
-  std::bitset<256> Bits_;
+  std::uint64_t Bits_[4] = {};
 };
 
 // Tab, line feed, carriage return and space. Code 26 is not a delimiter.

@@ -11,7 +11,8 @@
 
 namespace BigArith::Platform {
 
-// Returns a block of at least Bytes bytes (Bytes may be 0). Never returns null.
+// Returns a block of at least Bytes bytes (Bytes may be 0), aligned to 8
+// bytes. Never returns null.
 void* GetMem(std::size_t Bytes);
 
 // Releases a block obtained from GetMem with the same Bytes. A null P is ignored.

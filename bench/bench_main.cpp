@@ -1,0 +1,355 @@
+// Library benchmarks, each row beside its GMP twin in the same run; the
+// ratios are printed at the end. Inputs are fixed and seeded, and every row
+// checks its result against GMP once before it is timed.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bigarith/bigarith.h"
+#include "bigarith/words.h"
+#include "biggcd/biggcd.h"
+
+namespace {
+
+using BigArith::BigInt;
+
+// --- inputs ---------------------------------------------------------------
+
+std::string RandomDigits(std::mt19937_64& Rng, std::size_t N) {
+  std::string S(1, static_cast<char>('1' + Rng() % 9));
+  while (S.size() < N) S += static_cast<char>('0' + Rng() % 10);
+  return S;
+}
+
+struct Pair {
+  std::string A, B;
+};
+
+Pair RandomPair(std::size_t Digits, unsigned Seed) {
+  std::mt19937_64 Rng(Seed);
+  return {RandomDigits(Rng, Digits), RandomDigits(Rng, Digits)};
+}
+
+// Neighbouring Fibonacci numbers with at most Digits digits: the most Euclid steps.
+Pair FibonacciPair(std::size_t Digits) {
+  mpz_t F0, F1;
+  mpz_init_set_ui(F0, 1);
+  mpz_init_set_ui(F1, 1);
+  for (;;) {
+    mpz_add(F0, F0, F1);
+    mpz_swap(F0, F1);
+    if (mpz_sizeinbase(F1, 10) > Digits) break;
+  }
+  mpz_sub(F1, F1, F0);
+  mpz_swap(F0, F1);  // F1 is the largest with <= Digits digits, F0 the one before
+  char* A = mpz_get_str(nullptr, 10, F1);
+  char* B = mpz_get_str(nullptr, 10, F0);
+  Pair P{A, B};
+  void (*FreeFn)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &FreeFn);
+  FreeFn(A, P.A.size() + 1);
+  FreeFn(B, P.B.size() + 1);
+  mpz_clears(F0, F1, nullptr);
+  return P;
+}
+
+// --- helpers --------------------------------------------------------------
+
+std::string Collected;
+void Collect(BigArith::TextStream&, const BigArith::ShortString& S) { Collected += S.View(); }
+void Silent(BigArith::TextStream&, const BigArith::ShortString&) {}
+
+std::string Text(const BigInt& X) {
+  Collected.clear();
+  X.BigIntWrite(BigArith::Output);
+  return Collected;
+}
+
+std::string Dec(mpz_srcptr Z) {
+  std::string S(mpz_sizeinbase(Z, 10) + 2, '\0');
+  mpz_get_str(S.data(), 10, Z);
+  S.resize(std::char_traits<char>::length(S.c_str()));
+  return S;
+}
+
+// A number of any size through the library's own entry point (_NewNumber),
+// for sizes beyond what a 255-character string holds.
+void SetFromMpz(BigInt& X, mpz_srcptr Z) {
+  const std::size_t N = (mpz_sizeinbase(Z, 2) + 15) / 16;
+  BigArith::PWordArray P = BigArith::Detail::NewWords(N);
+  std::size_t Count = 0;
+  mpz_export(P, &Count, -1, 2, 0, 0, Z);
+  X._NewNumber(static_cast<std::int8_t>(mpz_sgn(Z)), P, static_cast<std::uint16_t>(Count),
+               static_cast<std::uint16_t>(N));
+}
+
+void Verify(bool Ok, const char* What) {
+  if (!Ok) {
+    std::fprintf(stderr, "benchmark result differs from GMP: %s\n", What);
+    std::exit(1);
+  }
+}
+
+void MpzEuclid(mpz_ptr D, mpz_srcptr A, mpz_srcptr B) {
+  mpz_t U, V, R;
+  mpz_init_set(U, A);
+  mpz_init_set(V, B);
+  mpz_init(R);
+  mpz_abs(U, U);
+  mpz_abs(V, V);
+  while (mpz_sgn(V) != 0) {
+    mpz_tdiv_r(R, U, V);
+    mpz_swap(U, V);
+    mpz_swap(V, R);
+  }
+  mpz_set(D, U);
+  mpz_clears(U, V, R, nullptr);
+}
+
+// --- GCD ------------------------------------------------------------------
+
+void GcdRows(const std::string& Name, const Pair& P, bool FromText) {
+  auto Setup = [P, FromText](BigInt& A, BigInt& B) {
+    if (FromText) {
+      A.AssignString(P.A);
+      B.AssignString(P.B);
+    } else {
+      mpz_t Z;
+      mpz_init_set_str(Z, P.A.c_str(), 10);
+      SetFromMpz(A, Z);
+      mpz_set_str(Z, P.B.c_str(), 10);
+      SetFromMpz(B, Z);
+      mpz_clear(Z);
+    }
+  };
+  benchmark::RegisterBenchmark((Name + ":BigIntGCD").c_str(), [P, Setup](benchmark::State& S) {
+    BigInt A, B, D;
+    Setup(A, B);
+    mpz_t X, Y, G;
+    mpz_inits(X, Y, G, nullptr);
+    mpz_set_str(X, P.A.c_str(), 10);
+    mpz_set_str(Y, P.B.c_str(), 10);
+    mpz_gcd(G, X, Y);
+    BigGCD::BigIntGCD(D, A, B);
+    mpz_t Got;
+    mpz_init(Got);
+    mpz_import(Got, D.Number->Len, -1, 2, 0, 0, D.Number->Data);
+    Verify(mpz_cmp(Got, G) == 0, "BigIntGCD");
+    mpz_clears(X, Y, G, Got, nullptr);
+    for (auto _ : S) {
+      BigGCD::BigIntGCD(D, A, B);
+      benchmark::DoNotOptimize(D.Number);
+    }
+  });
+  benchmark::RegisterBenchmark((Name + ":mpz_gcd").c_str(), [P](benchmark::State& S) {
+    mpz_t X, Y, G;
+    mpz_inits(X, Y, G, nullptr);
+    mpz_set_str(X, P.A.c_str(), 10);
+    mpz_set_str(Y, P.B.c_str(), 10);
+    for (auto _ : S) {
+      mpz_gcd(G, X, Y);
+      benchmark::DoNotOptimize(G);
+    }
+    mpz_clears(X, Y, G, nullptr);
+  });
+  benchmark::RegisterBenchmark((Name + ":mpz_tdiv_r Euclid").c_str(), [P](benchmark::State& S) {
+    mpz_t X, Y, G, Check;
+    mpz_inits(X, Y, G, Check, nullptr);
+    mpz_set_str(X, P.A.c_str(), 10);
+    mpz_set_str(Y, P.B.c_str(), 10);
+    MpzEuclid(G, X, Y);
+    mpz_gcd(Check, X, Y);
+    Verify(mpz_cmp(G, Check) == 0, "Euclid on mpz_tdiv_r");
+    for (auto _ : S) {
+      MpzEuclid(G, X, Y);
+      benchmark::DoNotOptimize(G);
+    }
+    mpz_clears(X, Y, G, Check, nullptr);
+  });
+}
+
+// --- text -----------------------------------------------------------------
+
+void TextRows() {
+  const Pair P = RandomPair(255, 31);
+  benchmark::RegisterBenchmark("Parse 255 digits:AssignString", [P](benchmark::State& S) {
+    BigInt A;
+    A.AssignString(P.A);
+    Verify(Text(A) == P.A, "AssignString");
+    for (auto _ : S) {
+      A.AssignString(P.A);
+      benchmark::DoNotOptimize(A.Number);
+    }
+  });
+  benchmark::RegisterBenchmark("Parse 255 digits:mpz_set_str", [P](benchmark::State& S) {
+    mpz_t Z;
+    mpz_init(Z);
+    for (auto _ : S) {
+      mpz_set_str(Z, P.A.c_str(), 10);
+      benchmark::DoNotOptimize(Z);
+    }
+    mpz_clear(Z);
+  });
+  benchmark::RegisterBenchmark("Write 255 digits:BigIntWrite", [P](benchmark::State& S) {
+    BigInt A;
+    A.AssignString(P.A);
+    Verify(Text(A) == P.A, "BigIntWrite");
+    Collected.reserve(512);
+    for (auto _ : S) {
+      Collected.clear();
+      A.BigIntWrite(BigArith::Output);
+      benchmark::DoNotOptimize(Collected.data());
+    }
+  });
+  benchmark::RegisterBenchmark("Write 255 digits:mpz_get_str", [P](benchmark::State& S) {
+    mpz_t Z;
+    mpz_init_set_str(Z, P.A.c_str(), 10);
+    char Buf[300];
+    Verify(Dec(Z) == P.A, "mpz_get_str");
+    for (auto _ : S) {
+      mpz_get_str(Buf, 10, Z);
+      benchmark::DoNotOptimize(Buf);
+    }
+    mpz_clear(Z);
+  });
+}
+
+// --- division -------------------------------------------------------------
+
+void DivideRows() {
+  std::mt19937_64 Rng(47);
+  const std::string A = RandomDigits(Rng, 255), B = RandomDigits(Rng, 128);
+  benchmark::RegisterBenchmark("Divide 255 by 128 digits:Divide", [A, B](benchmark::State& S) {
+    BigInt X, Y, Q, R;
+    X.AssignString(A);
+    Y.AssignString(B);
+    BigArith::Divide(Q, X, Y, R);
+    mpz_t MX, MY, MQ, MR;
+    mpz_inits(MX, MY, MQ, MR, nullptr);
+    mpz_set_str(MX, A.c_str(), 10);
+    mpz_set_str(MY, B.c_str(), 10);
+    mpz_tdiv_qr(MQ, MR, MX, MY);
+    Verify(Text(Q) == Dec(MQ) && Text(R) == Dec(MR), "Divide");
+    mpz_clears(MX, MY, MQ, MR, nullptr);
+    for (auto _ : S) {
+      BigArith::Divide(Q, X, Y, R);
+      benchmark::DoNotOptimize(Q.Number);
+    }
+  });
+  benchmark::RegisterBenchmark("Divide 255 by 128 digits:mpz_tdiv_qr", [A, B](benchmark::State& S) {
+    mpz_t MX, MY, MQ, MR;
+    mpz_inits(MX, MY, MQ, MR, nullptr);
+    mpz_set_str(MX, A.c_str(), 10);
+    mpz_set_str(MY, B.c_str(), 10);
+    for (auto _ : S) {
+      mpz_tdiv_qr(MQ, MR, MX, MY);
+      benchmark::DoNotOptimize(MQ);
+    }
+    mpz_clears(MX, MY, MQ, MR, nullptr);
+  });
+}
+
+// --- the library side of one console run ----------------------------------
+
+void ConsoleRows() {
+  const Pair P = RandomPair(255, 53);
+  benchmark::RegisterBenchmark("Console run 255 digits:BigArith", [P](benchmark::State& S) {
+    mpz_t X, Y, G;
+    mpz_inits(X, Y, G, nullptr);
+    mpz_set_str(X, P.A.c_str(), 10);
+    mpz_set_str(Y, P.B.c_str(), 10);
+    mpz_gcd(G, X, Y);
+    const std::string Expected = P.A + P.B + Dec(G);
+    mpz_clears(X, Y, G, nullptr);
+    Collected.reserve(1024);
+    bool Checked = false;
+    for (auto _ : S) {
+      BigInt A, B, D;
+      A.AssignString(P.A);
+      B.AssignString(P.B);
+      BigGCD::BigIntGCD(D, A, B);
+      Collected.clear();
+      A.BigIntWrite(BigArith::Output);
+      B.BigIntWrite(BigArith::Output);
+      D.BigIntWrite(BigArith::Output);
+      if (!Checked) {
+        Verify(Collected == Expected, "console run");
+        Checked = true;
+      }
+      benchmark::DoNotOptimize(Collected.data());
+    }
+  });
+  benchmark::RegisterBenchmark("Console run 255 digits:GMP", [P](benchmark::State& S) {
+    char Buf[3][300];
+    for (auto _ : S) {
+      mpz_t X, Y, G;
+      mpz_inits(X, Y, G, nullptr);
+      mpz_set_str(X, P.A.c_str(), 10);
+      mpz_set_str(Y, P.B.c_str(), 10);
+      mpz_gcd(G, X, Y);
+      mpz_get_str(Buf[0], 10, X);
+      mpz_get_str(Buf[1], 10, Y);
+      mpz_get_str(Buf[2], 10, G);
+      benchmark::DoNotOptimize(Buf);
+      mpz_clears(X, Y, G, nullptr);
+    }
+  });
+}
+
+// --- report: every row, then each BigArith row's ratio to its GMP twins ----
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) {
+      if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
+      const std::string Name = R.benchmark_name();
+      const std::size_t Colon = Name.find(':');
+      if (Colon == std::string::npos) continue;
+      Rows_[Name.substr(0, Colon)].push_back({Name.substr(Colon + 1), R.GetAdjustedRealTime()});
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-34s %-22s %12s %9s\n", "case", "peer", "peer time", "ours/peer");
+    for (const auto& [Case, Impls] : Rows_) {
+      if (Impls.empty()) continue;
+      const auto& Ours = Impls.front();  // the library's row is registered first
+      for (std::size_t I = 1; I < Impls.size(); ++I) {
+        std::printf("%-34s %-22s %12.1f %9.2f\n", Case.c_str(), Impls[I].first.c_str(),
+                    Impls[I].second, Ours.second / Impls[I].second);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<std::pair<std::string, double>>> Rows_;
+};
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  BigArith::WriteString = Collect;
+  BigArith::Warning = Silent;
+  GcdRows("GCD 20 digits", RandomPair(20, 1), true);
+  GcdRows("GCD 80 digits", RandomPair(80, 2), true);
+  GcdRows("GCD 255 digits", RandomPair(255, 3), true);
+  GcdRows("GCD Fibonacci 255 digits", FibonacciPair(255), true);
+  GcdRows("GCD 1000 digits", RandomPair(1000, 4), false);
+  GcdRows("GCD 5000 digits", RandomPair(5000, 5), false);
+  TextRows();
+  DivideRows();
+  ConsoleRows();
+  benchmark::Initialize(&Argc, Argv);
+  RatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,188 @@
+// Internal: the inner loops of the kernels. Each works on 16-bit words
+// (least significant first) and gives exactly the words and carries a plain
+// word-by-word loop gives; on little-endian machines it takes four or two
+// words per step in wider registers, which shortens the chain of dependent
+// operations that bounds these loops.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace BigArith::Detail {
+
+__extension__ typedef unsigned __int128 UInt128;
+
+inline constexpr bool WideSteps = std::endian::native == std::endian::little;
+
+inline std::uint64_t Load64(const std::uint16_t* P) {
+  std::uint64_t X;
+  std::memcpy(&X, P, sizeof X);
+  return X;
+}
+inline void Store64(std::uint16_t* P, std::uint64_t X) { std::memcpy(P, &X, sizeof X); }
+inline std::uint32_t Load32(const std::uint16_t* P) {
+  std::uint32_t X;
+  std::memcpy(&X, P, sizeof X);
+  return X;
+}
+inline void Store32(std::uint16_t* P, std::uint32_t X) { std::memcpy(P, &X, sizeof X); }
+
+// to[0..n-1] := a[0..n-1] * f + carry; returns the carry out (below f when
+// carry is). f and carry below 65536; to may be a.
+inline std::uint32_t MulWords(const std::uint16_t* a, std::uint16_t* to, std::size_t n,
+                              std::uint32_t f, std::uint32_t carry) {
+  std::size_t i = 0;
+  if constexpr (WideSteps) {
+    for (; i + 4 <= n; i += 4) {
+      const UInt128 t = static_cast<UInt128>(Load64(a + i)) * f + carry;
+      Store64(to + i, static_cast<std::uint64_t>(t));
+      carry = static_cast<std::uint32_t>(t >> 64);
+    }
+  }
+  for (; i < n; ++i) {
+    const std::uint32_t t = a[i] * f + carry;
+    to[i] = static_cast<std::uint16_t>(t);
+    carry = t >> 16;
+  }
+  return carry;
+}
+
+// u[0..n-1] -= q * v[0..n-1], q below 65536; returns the borrow into u[n],
+// which combines the product's high word and the subtraction's borrow and so
+// lies in 0..65536.
+inline std::uint32_t SubMulWords(std::uint16_t* u, const std::uint16_t* v, std::size_t n,
+                                 std::uint32_t q) {
+  std::uint64_t borrow = 0;
+  std::size_t i = 0;
+  if constexpr (WideSteps) {
+    for (; i + 4 <= n; i += 4) {
+      const UInt128 p = static_cast<UInt128>(q) * Load64(v + i) + borrow;
+      const std::uint64_t lo = static_cast<std::uint64_t>(p);
+      const std::uint64_t w = Load64(u + i);
+      Store64(u + i, w - lo);
+      borrow = static_cast<std::uint64_t>(p >> 64) + (w < lo);
+    }
+  }
+  std::uint32_t b = static_cast<std::uint32_t>(borrow);
+  for (; i < n; ++i) {
+    const std::uint32_t p = q * v[i] + b;
+    const std::uint32_t t = static_cast<std::uint32_t>(u[i]) - (p & 0xFFFFu);
+    u[i] = static_cast<std::uint16_t>(t);
+    b = (p >> 16) + (t >> 31);
+  }
+  return b;
+}
+
+// Division by an invariant word d in 2..65535 through its reciprocal
+// ceil(2^64 / d): for x below 2^48 the high half of x times the reciprocal is
+// exactly floor(x / d), because the reciprocal's excess adds less than 2^-16
+// to x / d while a fraction of x / d is at most 1 - 1/d.
+class InvariantWord {
+ public:
+  explicit InvariantWord(std::uint32_t d) : d_(d), inv_(UINT64_MAX / d + 1) {}
+  std::uint64_t Quotient(std::uint64_t x) const {
+    return static_cast<std::uint64_t>((static_cast<UInt128>(x) * inv_) >> 64);
+  }
+  std::uint32_t Divisor() const { return d_; }
+
+ private:
+  std::uint32_t d_;
+  std::uint64_t inv_;
+};
+
+// p[0..n-1] := a[0..n-1] / d from the top, rem (below d) coming in above
+// a[n-1]; returns the final remainder. p may be a.
+inline std::uint32_t DivWords(const std::uint16_t* a, std::uint16_t* p, std::size_t n,
+                              const InvariantWord& by, std::uint32_t rem) {
+  const std::uint64_t d = by.Divisor();
+  std::size_t i = n;
+  if constexpr (WideSteps) {
+    if (i % 2 == 1) {
+      const std::uint64_t x = (static_cast<std::uint64_t>(rem) << 16) | a[i - 1];
+      const std::uint64_t q = by.Quotient(x);
+      p[i - 1] = static_cast<std::uint16_t>(q);
+      rem = static_cast<std::uint32_t>(x - q * d);
+      --i;
+    }
+    for (; i >= 2; i -= 2) {
+      const std::uint64_t x = (static_cast<std::uint64_t>(rem) << 32) | Load32(a + i - 2);
+      const std::uint64_t q = by.Quotient(x);
+      Store32(p + i - 2, static_cast<std::uint32_t>(q));
+      rem = static_cast<std::uint32_t>(x - q * d);
+    }
+  }
+  for (; i-- > 0;) {
+    const std::uint64_t x = (static_cast<std::uint64_t>(rem) << 16) | a[i];
+    const std::uint64_t q = by.Quotient(x);
+    p[i] = static_cast<std::uint16_t>(q);
+    rem = static_cast<std::uint32_t>(x - q * d);
+  }
+  return rem;
+}
+
+// a[0..n-1] := a / d where a is known to be a multiple of d (d in 2..65535):
+// exact division, which runs from the bottom. d = 2^s * o with o odd; the
+// shift by s drops only zero bits, and each step divides by o through its
+// inverse modulo 2^64 (or 2^16), the high half of the product going up as a
+// borrow. The words are those that short division from the top gives.
+inline void DivExactWords(std::uint16_t* a, std::size_t n, std::uint32_t d) {
+  const unsigned s = static_cast<unsigned>(std::countr_zero(d));
+  const std::uint32_t o = d >> s;
+  // Word i of a >> s (reads words i and i+1 only, so it works in place).
+  auto Shifted16 = [&](std::size_t i) -> std::uint32_t {
+    const std::uint32_t next = i + 1 < n ? a[i + 1] : 0;
+    return s == 0 ? a[i] : ((a[i] >> s) | (next << (16 - s))) & 0xFFFFu;
+  };
+  // Newton's iteration doubles the correct low bits; (3o) xor 2 has 5 of them.
+  std::uint64_t inv = (3 * o) ^ 2;
+  for (int k = 0; k < 4; ++k) inv *= 2 - o * inv;
+  std::uint64_t borrow = 0;
+  std::size_t i = 0;
+  if constexpr (WideSteps) {
+    for (; i + 4 <= n; i += 4) {
+      std::uint64_t w = Load64(a + i);
+      if (s != 0) {
+        const std::uint64_t next = i + 4 < n ? a[i + 4] : 0;
+        w = (w >> s) | (next << (64 - s));
+      }
+      const std::uint64_t x = w - borrow;
+      const std::uint64_t q = o == 1 ? x : x * inv;
+      Store64(a + i, q);
+      borrow = static_cast<std::uint64_t>((static_cast<UInt128>(q) * o) >> 64) + (w < borrow);
+    }
+  }
+  const std::uint32_t inv16 = static_cast<std::uint32_t>(inv & 0xFFFFu);
+  for (; i < n; ++i) {
+    const std::uint32_t w = Shifted16(i);
+    const std::uint32_t q = ((w - static_cast<std::uint32_t>(borrow)) * inv16) & 0xFFFFu;
+    a[i] = static_cast<std::uint16_t>(q);
+    borrow = ((q * o) >> 16) + (w < borrow);
+  }
+}
+
+// Scales u[0..m-1] into su and v[0..n-1] into sv by f (n <= m), with the two
+// carry chains interleaved so that they run side by side. Returns the carry
+// out of u; the one out of v is stored in v_carry.
+inline std::uint32_t MulWordsTwice(const std::uint16_t* u, std::uint16_t* su, std::size_t m,
+                                   const std::uint16_t* v, std::uint16_t* sv, std::size_t n,
+                                   std::uint32_t f, std::uint32_t& v_carry) {
+  std::uint32_t cu = 0;
+  std::uint32_t cv = 0;
+  std::size_t i = 0;
+  if constexpr (WideSteps) {
+    for (; i + 4 <= n; i += 4) {
+      const UInt128 tu = static_cast<UInt128>(Load64(u + i)) * f + cu;
+      const UInt128 tv = static_cast<UInt128>(Load64(v + i)) * f + cv;
+      Store64(su + i, static_cast<std::uint64_t>(tu));
+      Store64(sv + i, static_cast<std::uint64_t>(tv));
+      cu = static_cast<std::uint32_t>(tu >> 64);
+      cv = static_cast<std::uint32_t>(tv >> 64);
+    }
+  }
+  v_carry = MulWords(v + i, sv + i, n - i, f, cv);
+  return MulWords(u + i, su + i, m - i, f, cu);
+}
+
+}  // namespace BigArith::Detail
