@@ -39,7 +39,7 @@ void BigInt::AssignString(const ShortString& Text) {
     std::size_t GroupLen = 4;
     if (J == N - 1 && Digits % 4 != 0) GroupLen = Digits % 4;
     // A failing group keeps its error position as its digit.
-    if (!Str2Word(S.Copy(I, GroupLen), Bdn[J])) {
+    if (!Detail::Str2Word(S.View().substr(I - 1, GroupLen), Bdn[J])) {
       Warning(*StdErr, "Error has occured in reading a string as a BigInt");
     }
     I += GroupLen;

@@ -58,8 +58,9 @@ int HexValue(unsigned char C) {
 
 }  // namespace
 
-bool Str2Word(const ShortString& S, std::uint16_t& I) {
-  std::string_view T = S.View();
+bool Str2Word(const ShortString& S, std::uint16_t& I) { return Detail::Str2Word(S.View(), I); }
+
+bool Detail::Str2Word(std::string_view T, std::uint16_t& I) {
   while (!T.empty() && T.back() == ' ') T.remove_suffix(1);
   const std::size_t L = T.size();
   // Pos is 1-based; At(Pos) is the character there.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ class ShortString {
   static constexpr std::size_t MaxLength = 255;
 
   constexpr ShortString() = default;
+  // Copies carry only the characters in use.
+  ShortString(const ShortString& S) : Len_(S.Len_) { std::memcpy(Chars_, S.Chars_, Len_); }
+  ShortString& operator=(const ShortString& S) {
+    Len_ = S.Len_;
+    std::memmove(Chars_, S.Chars_, Len_);
+    return *this;
+  }
   // Keeps at most the first 255 characters of Text.
   ShortString(std::string_view Text);  // NOLINT(google-explicit-constructor)
   ShortString(const char* Text) : ShortString(std::string_view(Text)) {}  // NOLINT
@@ -46,7 +54,7 @@ class ShortString {
 
  private:
   std::uint8_t Len_ = 0;
-  char Chars_[MaxLength] = {};
+  char Chars_[MaxLength];  // only the first Len_ are ever read
 };
 
 // A set of 8-bit character codes.
@@ -86,6 +94,11 @@ ShortString Trim(const ShortString& S);
 // false. A value outside 0..65535 fails too: a negative value at the position
 // of its "-", a value above 65535 at the digit that made it too large.
 bool Str2Word(const ShortString& S, std::uint16_t& I);
+
+namespace Detail {
+// Str2Word on the characters of a view (at most 255 of them).
+bool Str2Word(std::string_view S, std::uint16_t& I);
+}  // namespace Detail
 
 // The decimal text of L: no leading spaces or zeros, "-" for a negative value.
 ShortString Long2Str(std::int32_t L);
