@@ -24,8 +24,9 @@ test: build
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
 bench: configure
-	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench
-	$(BUILD_DIR)/bin/bigarith_bench
+	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench gcd
+	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
+	bench/whole-process $(BUILD_DIR)/bin/gcd
 
 clean:
 	rm -rf $(BUILD_DIR)
