@@ -1,5 +1,6 @@
-# Thin driver over CMake. `make run` builds in Release and starts the program on
-# this terminal; `make test` builds and runs every test through CTest.
+# Thin driver over CMake. `make run` builds the program in Release and starts
+# it on this terminal; `make test` builds everything and runs every test
+# through CTest.
 
 BUILD_DIR   ?= build
 BUILD_TYPE  ?= Release
@@ -17,7 +18,8 @@ configure:
 build: configure
 	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS)
 
-run: build
+run: configure
+	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target gcd
 	@$(BUILD_DIR)/bin/gcd
 
 test: build

@@ -105,6 +105,7 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
   Scratch V(CLen);
   PWordArray Q = A != nullptr ? NewWords(QWords) : nullptr;
   Scratch QScratch(A != nullptr ? 0 : QWords);
+  U.Get()[BLen] = 0;  // working word; the scaling writes it before it is read
   std::uint16_t ALen;
   const std::uint16_t RLen = Detail::LongDivide(B.Number->Data, C.Number->Data, U.Get(), V.Get(),
                                                 A != nullptr ? Q : QScratch.Get(), BLen, CLen, ALen);
