@@ -25,28 +25,28 @@ void ExpectOneLineReport(const ChildResult& R, int Status) {
       << R.Err;
 }
 
-TEST(Faults, FullDeviceFailsAtTheFinalFlush) {
-  ChildOptions O;
-  O.StdoutToDevFull = true;
-  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 28);
-}
-
-TEST(Faults, FullDeviceWithLongOutputFailsWhenTheBufferFills) {
-  ChildOptions O;
-  O.StdoutToDevFull = true;
-  ExpectOneLineReport(RunChild(GCD_PROGRAM, std::string(255, '7') + " " + std::string(255, '3'), O), 28);
-}
-
-TEST(Faults, StandardOutputClosed) {
-  ChildOptions O;
-  O.CloseStdout = true;
-  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 9);
-}
-
-TEST(Faults, ReaderOfThePipeHasGone) {
-  ChildOptions O;
-  O.StdoutReaderGone = true;
-  ExpectOneLineReport(RunChild(GCD_PROGRAM, "-12\n18\n", O), 32);
+// Standard output that cannot be written: the failure ends the program with
+// the system's error number.
+TEST(Faults, FailingStandardOutput) {
+  struct Case {
+    const char* Name;
+    bool ChildOptions::*Fault;
+    std::string Input;
+    int Status;
+  };
+  const std::string Long = std::string(255, '7') + " " + std::string(255, '3');
+  const Case Cases[] = {
+      {"full device, found at the final flush", &ChildOptions::StdoutToDevFull, "-12\n18\n", 28},
+      {"full device, found when the buffer fills", &ChildOptions::StdoutToDevFull, Long, 28},
+      {"closed", &ChildOptions::CloseStdout, "-12\n18\n", 9},
+      {"pipe whose reader has gone", &ChildOptions::StdoutReaderGone, "-12\n18\n", 32},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ChildOptions O;
+    O.*C.Fault = true;
+    ExpectOneLineReport(RunChild(GCD_PROGRAM, C.Input, O), C.Status);
+  }
 }
 
 TEST(Faults, StandardInputClosed) {
