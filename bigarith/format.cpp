@@ -24,8 +24,12 @@ void BigInt::BigIntWrite(TextStream& F) const {
   const std::uint16_t BdnLen = _DoBigInt2Bdn(Scratch, Bdn, Rec.Len);
   FreeWords(Scratch, Rec.Len);
   WriteString(F, Long2Str(Bdn[BdnLen - 1]));
+  // The other pieces are LeftPadCh(Long2Str(digit), "0", 4), built directly.
   for (std::size_t i = BdnLen - 1; i-- > 0;) {
-    WriteString(F, LeftPadCh(Long2Str(Bdn[i]), '0', 4));
+    const unsigned Digit = Bdn[i];
+    const char Piece[4] = {static_cast<char>('0' + Digit / 1000), static_cast<char>('0' + Digit / 100 % 10),
+                           static_cast<char>('0' + Digit / 10 % 10), static_cast<char>('0' + Digit % 10)};
+    WriteString(F, ShortString(std::string_view(Piece, 4)));
   }
   FreeWords(Bdn, BdnWords);
 }

@@ -38,8 +38,21 @@ void BigInt::AssignString(const ShortString& Text) {
   for (std::size_t J = N; J-- > 0;) {
     std::size_t GroupLen = 4;
     if (J == N - 1 && Digits % 4 != 0) GroupLen = Digits % 4;
-    // A failing group keeps its error position as its digit.
-    if (!Detail::Str2Word(S.View().substr(I - 1, GroupLen), Bdn[J])) {
+    // A group of decimal digits only is what nearly every group is: its value
+    // is plain, as the group conversion would give it. Anything else goes
+    // through the conversion, and a failing group keeps its error position
+    // as its digit.
+    const std::string_view Group = S.View().substr(I - 1, GroupLen);
+    std::uint32_t Value = 0;
+    bool Plain = true;
+    for (char C : Group) {
+      const unsigned Digit = static_cast<unsigned char>(C) - static_cast<unsigned>('0');
+      Plain = Plain && Digit <= 9;
+      Value = Value * 10 + Digit;
+    }
+    if (Plain) {
+      Bdn[J] = static_cast<std::uint16_t>(Value);
+    } else if (!Detail::Str2Word(Group, Bdn[J])) {
       Warning(*StdErr, "Error has occured in reading a string as a BigInt");
     }
     I += GroupLen;
