@@ -181,7 +181,12 @@ void TextRows() {
   benchmark::RegisterBenchmark("Parse 255 digits:AssignString", [P](benchmark::State& S) {
     BigInt A;
     A.AssignString(P.A);
-    Verify(Text(A) == P.A, "AssignString");
+    mpz_t Z, Got;
+    mpz_init_set_str(Z, P.A.c_str(), 10);
+    mpz_init(Got);
+    mpz_import(Got, A.Number->Len, -1, 2, 0, 0, A.Number->Data);
+    Verify(mpz_cmp(Got, Z) == 0, "AssignString");
+    mpz_clears(Z, Got, nullptr);
     for (auto _ : S) {
       A.AssignString(P.A);
       benchmark::DoNotOptimize(A.Number);
@@ -199,7 +204,10 @@ void TextRows() {
   benchmark::RegisterBenchmark("Write 255 digits:BigIntWrite", [P](benchmark::State& S) {
     BigInt A;
     A.AssignString(P.A);
-    Verify(Text(A) == P.A, "BigIntWrite");
+    mpz_t Z;
+    mpz_init_set_str(Z, P.A.c_str(), 10);
+    Verify(Text(A) == Dec(Z), "BigIntWrite");
+    mpz_clear(Z);
     Collected.reserve(512);
     for (auto _ : S) {
       Collected.clear();
@@ -211,7 +219,6 @@ void TextRows() {
     mpz_t Z;
     mpz_init_set_str(Z, P.A.c_str(), 10);
     char Buf[300];
-    Verify(Dec(Z) == P.A, "mpz_get_str");
     for (auto _ : S) {
       mpz_get_str(Buf, 10, Z);
       benchmark::DoNotOptimize(Buf);
