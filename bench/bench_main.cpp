@@ -23,7 +23,8 @@ using BigArith::BigInt;
 
 std::string RandomDigits(std::mt19937_64& Rng, std::size_t N) {
   std::string S(1, static_cast<char>('1' + Rng() % 9));
-  while (S.size() < N) S += static_cast<char>('0' + Rng() % 10);
+  while (S.size() < N)
+    S += static_cast<char>('0' + Rng() % 10);
   return S;
 }
 
@@ -62,7 +63,9 @@ Pair FibonacciPair(std::size_t Digits) {
 // --- helpers --------------------------------------------------------------
 
 std::string Collected;
-void Collect(BigArith::TextStream&, const BigArith::ShortString& S) { Collected += S.View(); }
+void Collect(BigArith::TextStream&, const BigArith::ShortString& S) {
+  Collected += S.View();
+}
 void Silent(BigArith::TextStream&, const BigArith::ShortString&) {}
 
 std::string Text(const BigInt& X) {

@@ -92,10 +92,12 @@ std::uint16_t ToBdn(Limb* a, std::ptrdiff_t n, PWordArray b) {
       a[i + 3] = static_cast<Limb>(q2);
     }
     // ... and the passes still running finish their last limbs.
-    for (; i >= -3; --i) Steps(i);
+    for (; i >= -3; --i)
+      Steps(i);
     const Wide rems[4] = {r0, r1, r2, r3};
     const std::ptrdiff_t tops[4] = {t0, t1, t2, t3};
-    for (int p = 0; p < 4 && tops[p] != None; ++p) b[count++] = static_cast<std::uint16_t>(rems[p]);
+    for (int p = 0; p < 4 && tops[p] != None; ++p)
+      b[count++] = static_cast<std::uint16_t>(rems[p]);
     if (last) return count;
     top = after;
   }
@@ -139,7 +141,8 @@ std::uint16_t _DoBigInt2Bdn(PWordArray a, PWordArray b, std::uint16_t n) {
 
 std::uint16_t _DoBdn2BigInt(PWordArray a, PWordArray b, std::uint16_t n) {
   std::size_t t = n;
-  while (t > 0 && a[t - 1] == 0) --t;
+  while (t > 0 && a[t - 1] == 0)
+    --t;
   if (t == 0) return 0;
   --t;  // index of the most significant non-zero digit
   assert(a[t] < 10000 && "not a base-10000 digit");
@@ -153,7 +156,8 @@ std::uint16_t _DoBdn2BigInt(PWordArray a, PWordArray b, std::uint16_t n) {
   std::uint16_t Words[4 * (LocalWords / 4 + 1)];
   std::memcpy(Words, Limbs, Count * sizeof *Limbs);
   std::size_t m = 4 * Count;
-  while (Words[m - 1] == 0) --m;
+  while (Words[m - 1] == 0)
+    --m;
   std::memcpy(b, Words, m * sizeof *b);
   return static_cast<std::uint16_t>(m);
 }

@@ -117,11 +117,11 @@ extern ReadProcedureType ReadString;    // BigIntRead's tokens
 extern TextStream* StdErr;
 
 // The default hook procedures.
-void _DoError(TextStream& F, const ShortString& S);       // S and a line end
-void _DoWarning(TextStream& F, const ShortString& S);     // S and a line end
-void _DoFatalError(TextStream& F, const ShortString& S);  // S, a line end, exit status 1
-void _DoWriteString(TextStream& F, const ShortString& S); // S
-void _DoReadString(TextStream& F, ShortString& S);        // ReadWord with WordDelimiters()
+void _DoError(TextStream& F, const ShortString& S);        // S and a line end
+void _DoWarning(TextStream& F, const ShortString& S);      // S and a line end
+void _DoFatalError(TextStream& F, const ShortString& S);   // S, a line end, exit status 1
+void _DoWriteString(TextStream& F, const ShortString& S);  // S
+void _DoReadString(TextStream& F, ShortString& S);         // ReadWord with WordDelimiters()
 
 // 0, 1, 2 and -1, each in a record of its own; never destroyed.
 extern BigInt& Zero;

@@ -62,7 +62,9 @@ void BigInt::_NewNumber(std::int8_t ASign, PWordArray AData, std::uint16_t ALen,
   *Number = TBigStruct{ASign, AData, ALen, AMemLen, 1};
 }
 
-void BigInt::AssignZero() { _NewNumber(0, nullptr, 0, 0); }
+void BigInt::AssignZero() {
+  _NewNumber(0, nullptr, 0, 0);
+}
 
 void BigInt::Assign(const BigInt& B) {
   if (Number == B.Number) return;

@@ -107,8 +107,9 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
   Scratch QScratch(A != nullptr ? 0 : QWords);
   U.Get()[BLen] = 0;  // working word; the scaling writes it before it is read
   std::uint16_t ALen;
-  const std::uint16_t RLen = Detail::LongDivide(B.Number->Data, C.Number->Data, U.Get(), V.Get(),
-                                                A != nullptr ? Q : QScratch.Get(), BLen, CLen, ALen);
+  const std::uint16_t RLen =
+      Detail::LongDivide(B.Number->Data, C.Number->Data, U.Get(), V.Get(),
+                         A != nullptr ? Q : QScratch.Get(), BLen, CLen, ALen);
   if (RLen == 0) {
     Res.AssignZero();
   } else {
@@ -135,6 +136,8 @@ void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res) {
 
 // The remainder alone: the quotient, which would be thrown away at once, is
 // never built.
-void Res(BigInt& R, const BigInt& B, const BigInt& C) { DivideInto(nullptr, B, C, R); }
+void Res(BigInt& R, const BigInt& B, const BigInt& C) {
+  DivideInto(nullptr, B, C, R);
+}
 
 }  // namespace BigArith

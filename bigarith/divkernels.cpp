@@ -26,7 +26,9 @@ constinit std::uint64_t AddBackCount = 0;
 
 }  // namespace
 
-std::uint64_t DivAddBackCount() { return AddBackCount; }
+std::uint64_t DivAddBackCount() {
+  return AddBackCount;
+}
 
 std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::uint16_t d,
                               std::uint16_t& m) {
@@ -53,9 +55,9 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
   return Detail::LongDivide(u, v, u, v, q, m, n, l);
 }
 
-std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t* v_in,
-                                 PWordArray u, PWordArray v, PWordArray q, std::uint16_t m,
-                                 std::uint16_t n, std::uint16_t& l) {
+std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t* v_in, PWordArray u,
+                                 PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
+                                 std::uint16_t& l) {
   assert(n >= 2 && m >= n && "need n >= 2 and m >= n");
   assert(u_in[m - 1] != 0 && v_in[n - 1] != 0 && "operands must be normalised");
   assert(u != v && u != q && v != q && "arrays must be distinct");
@@ -130,7 +132,8 @@ std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t*
 
   l = q[m - n] == 0 ? static_cast<std::uint16_t>(m - n) : static_cast<std::uint16_t>(m - n + 1);
   std::size_t r = n;
-  while (r > 0 && u[r - 1] == 0) --r;
+  while (r > 0 && u[r - 1] == 0)
+    --r;
   return static_cast<std::uint16_t>(r);
 }
 

@@ -27,8 +27,9 @@ void BigInt::BigIntWrite(TextStream& F) const {
   // The other pieces are LeftPadCh(Long2Str(digit), "0", 4), built directly.
   for (std::size_t i = BdnLen - 1; i-- > 0;) {
     const unsigned Digit = Bdn[i];
-    const char Piece[4] = {static_cast<char>('0' + Digit / 1000), static_cast<char>('0' + Digit / 100 % 10),
-                           static_cast<char>('0' + Digit / 10 % 10), static_cast<char>('0' + Digit % 10)};
+    const char Piece[4] = {
+        static_cast<char>('0' + Digit / 1000), static_cast<char>('0' + Digit / 100 % 10),
+        static_cast<char>('0' + Digit / 10 % 10), static_cast<char>('0' + Digit % 10)};
     WriteString(F, ShortString(std::string_view(Piece, 4)));
   }
   FreeWords(Bdn, BdnWords);

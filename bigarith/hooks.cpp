@@ -6,9 +6,13 @@
 
 namespace BigArith {
 
-void _DoError(TextStream& F, const ShortString& S) { F.WriteLn(S.View()); }
+void _DoError(TextStream& F, const ShortString& S) {
+  F.WriteLn(S.View());
+}
 
-void _DoWarning(TextStream& F, const ShortString& S) { F.WriteLn(S.View()); }
+void _DoWarning(TextStream& F, const ShortString& S) {
+  F.WriteLn(S.View());
+}
 
 void _DoFatalError(TextStream& F, const ShortString& S) {
   F.WriteLn(S.View());
@@ -17,9 +21,13 @@ void _DoFatalError(TextStream& F, const ShortString& S) {
   Platform::Halt(1);
 }
 
-void _DoWriteString(TextStream& F, const ShortString& S) { F.Write(S.View()); }
+void _DoWriteString(TextStream& F, const ShortString& S) {
+  F.Write(S.View());
+}
 
-void _DoReadString(TextStream& F, ShortString& S) { S = ReadWord(F, WordDelimiters()); }
+void _DoReadString(TextStream& F, ShortString& S) {
+  S = ReadWord(F, WordDelimiters());
+}
 
 // Constant-initialised, so they hold the defaults before any code runs.
 constinit WriteProcedureType Error = _DoError;

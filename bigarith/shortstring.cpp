@@ -19,7 +19,9 @@ namespace {
 constinit const CharSet Delimiters{9, 10, 13, 32};
 }  // namespace
 
-const CharSet& WordDelimiters() { return Delimiters; }
+const CharSet& WordDelimiters() {
+  return Delimiters;
+}
 
 ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
   bool Ended = false;
@@ -31,7 +33,8 @@ ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
   };
   ShortString Word;
   unsigned char Ch = Next();
-  while (WordDelims.Contains(Ch)) Ch = Next();
+  while (WordDelims.Contains(Ch))
+    Ch = Next();
   while (Word.Length() < ShortString::MaxLength && !WordDelims.Contains(Ch)) {
     Word.Append(Ch);
     Ch = Next();
@@ -42,8 +45,10 @@ ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
 ShortString Trim(const ShortString& S) {
   std::string_view V = S.View();
   auto Blank = [](char C) { return static_cast<unsigned char>(C) <= 32; };
-  while (!V.empty() && Blank(V.back())) V.remove_suffix(1);
-  while (!V.empty() && Blank(V.front())) V.remove_prefix(1);
+  while (!V.empty() && Blank(V.back()))
+    V.remove_suffix(1);
+  while (!V.empty() && Blank(V.front()))
+    V.remove_prefix(1);
   return ShortString(V);
 }
 
@@ -58,10 +63,13 @@ int HexValue(unsigned char C) {
 
 }  // namespace
 
-bool Str2Word(const ShortString& S, std::uint16_t& I) { return Detail::Str2Word(S.View(), I); }
+bool Str2Word(const ShortString& S, std::uint16_t& I) {
+  return Detail::Str2Word(S.View(), I);
+}
 
 bool Detail::Str2Word(std::string_view T, std::uint16_t& I) {
-  while (!T.empty() && T.back() == ' ') T.remove_suffix(1);
+  while (!T.empty() && T.back() == ' ')
+    T.remove_suffix(1);
   const std::size_t L = T.size();
   // Pos is 1-based; At(Pos) is the character there.
   auto At = [&](std::size_t Pos) { return static_cast<unsigned char>(T[Pos - 1]); };
@@ -71,7 +79,8 @@ bool Detail::Str2Word(std::string_view T, std::uint16_t& I) {
   };
 
   std::size_t Pos = 1;
-  while (Pos <= L && At(Pos) == ' ') ++Pos;
+  while (Pos <= L && At(Pos) == ' ')
+    ++Pos;
   std::size_t MinusPos = 0;
   if (Pos <= L && (At(Pos) == '+' || At(Pos) == '-')) {
     if (At(Pos) == '-') MinusPos = Pos;
@@ -85,7 +94,8 @@ bool Detail::Str2Word(std::string_view T, std::uint16_t& I) {
   if (Pos > L) return Fail(L + 1);
   std::uint32_t Value = 0;
   for (; Pos <= L; ++Pos) {
-    int Digit = Base == 16 ? HexValue(At(Pos)) : (At(Pos) >= '0' && At(Pos) <= '9' ? At(Pos) - '0' : -1);
+    int Digit =
+        Base == 16 ? HexValue(At(Pos)) : (At(Pos) >= '0' && At(Pos) <= '9' ? At(Pos) - '0' : -1);
     if (Digit < 0) return Fail(Pos);
     Value = Value * Base + static_cast<unsigned>(Digit);
     if (Value > 65535) return Fail(Pos);
@@ -112,8 +122,10 @@ ShortString Long2Str(std::int32_t L) {
 ShortString LeftPadCh(const ShortString& S, unsigned char Ch, std::uint8_t Len) {
   if (S.Length() >= Len) return S;
   ShortString Padded;
-  for (std::size_t K = S.Length(); K < Len; ++K) Padded.Append(Ch);
-  for (std::size_t K = 1; K <= S.Length(); ++K) Padded.Append(S[K]);
+  for (std::size_t K = S.Length(); K < Len; ++K)
+    Padded.Append(Ch);
+  for (std::size_t K = 1; K <= S.Length(); ++K)
+    Padded.Append(S[K]);
   return Padded;
 }
 

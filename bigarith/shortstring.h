@@ -31,7 +31,7 @@ class ShortString {
   }
   // Keeps at most the first 255 characters of Text.
   ShortString(std::string_view Text);  // NOLINT(google-explicit-constructor)
-  ShortString(const char* Text) : ShortString(std::string_view(Text)) {}  // NOLINT
+  ShortString(const char* Text) : ShortString(std::string_view(Text)) {}         // NOLINT
   ShortString(const std::string& Text) : ShortString(std::string_view(Text)) {}  // NOLINT
 
   std::size_t Length() const { return Len_; }
@@ -50,7 +50,9 @@ class ShortString {
   ShortString Copy(std::size_t Pos, std::size_t Count) const;
   std::string_view View() const { return {Chars_, Len_}; }
 
-  friend bool operator==(const ShortString& A, const ShortString& B) { return A.View() == B.View(); }
+  friend bool operator==(const ShortString& A, const ShortString& B) {
+    return A.View() == B.View();
+  }
 
  private:
   std::uint8_t Len_ = 0;
@@ -62,7 +64,8 @@ class CharSet {
  public:
   constexpr CharSet() = default;
   constexpr CharSet(std::initializer_list<unsigned char> Codes) {
-    for (unsigned char C : Codes) Include(C);
+    for (unsigned char C : Codes)
+      Include(C);
   }
   constexpr bool Contains(unsigned char Ch) const { return (Bits_[Ch >> 6] >> (Ch & 63)) & 1; }
   constexpr void Include(unsigned char Ch) { Bits_[Ch >> 6] |= std::uint64_t{1} << (Ch & 63); }

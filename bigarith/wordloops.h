@@ -21,13 +21,17 @@ inline std::uint64_t Load64(const std::uint16_t* P) {
   std::memcpy(&X, P, sizeof X);
   return X;
 }
-inline void Store64(std::uint16_t* P, std::uint64_t X) { std::memcpy(P, &X, sizeof X); }
+inline void Store64(std::uint16_t* P, std::uint64_t X) {
+  std::memcpy(P, &X, sizeof X);
+}
 inline std::uint32_t Load32(const std::uint16_t* P) {
   std::uint32_t X;
   std::memcpy(&X, P, sizeof X);
   return X;
 }
-inline void Store32(std::uint16_t* P, std::uint32_t X) { std::memcpy(P, &X, sizeof X); }
+inline void Store32(std::uint16_t* P, std::uint32_t X) {
+  std::memcpy(P, &X, sizeof X);
+}
 
 // to[0..n-1] := a[0..n-1] * f + carry; returns the carry out (below f when
 // carry is). f and carry below 65536; to may be a.
@@ -137,7 +141,8 @@ inline void DivExactWords(std::uint16_t* a, std::size_t n, std::uint32_t d) {
   };
   // Newton's iteration doubles the correct low bits; (3o) xor 2 has 5 of them.
   std::uint64_t inv = (3 * o) ^ 2;
-  for (int k = 0; k < 4; ++k) inv *= 2 - o * inv;
+  for (int k = 0; k < 4; ++k)
+    inv *= 2 - o * inv;
   std::uint64_t borrow = 0;
   std::size_t i = 0;
   if constexpr (WideSteps) {

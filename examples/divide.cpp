@@ -15,7 +15,9 @@ namespace {
 std::string Collected;
 std::string Warnings;
 
-void Collect(BigArith::TextStream&, const BigArith::ShortString& S) { Collected += S.View(); }
+void Collect(BigArith::TextStream&, const BigArith::ShortString& S) {
+  Collected += S.View();
+}
 
 void Note(BigArith::TextStream&, const BigArith::ShortString& S) {
   Warnings += S.View();

@@ -15,13 +15,17 @@ namespace {
 // The tokens the default reader takes from Data, as Trim leaves them.
 std::string TrimmedToken(const std::uint8_t* Data, std::size_t Size, std::size_t& Pos) {
   auto Delim = [](std::uint8_t C) { return C == 9 || C == 10 || C == 13 || C == 32; };
-  while (Pos < Size && Delim(Data[Pos])) ++Pos;
+  while (Pos < Size && Delim(Data[Pos]))
+    ++Pos;
   std::string W;
-  while (Pos < Size && W.size() < 255 && !Delim(Data[Pos])) W += static_cast<char>(Data[Pos++]);
+  while (Pos < Size && W.size() < 255 && !Delim(Data[Pos]))
+    W += static_cast<char>(Data[Pos++]);
   if (Pos < Size) ++Pos;  // the character that ended the word
   std::size_t B = 0, E = W.size();
-  while (E > B && static_cast<unsigned char>(W[E - 1]) <= 32) --E;
-  while (B < E && static_cast<unsigned char>(W[B]) <= 32) ++B;
+  while (E > B && static_cast<unsigned char>(W[E - 1]) <= 32)
+    --E;
+  while (B < E && static_cast<unsigned char>(W[B]) <= 32)
+    ++B;
   return W.substr(B, E - B);
 }
 

@@ -2,21 +2,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "bigarith/words.h"
+#include "fuzz_support.h"
 
 using namespace FuzzSupport;
 
 namespace {
 
 void Install(BigArith::BigInt& X, std::int8_t Sign, std::vector<std::uint16_t> W) {
-  while (!W.empty() && W.back() == 0) W.pop_back();
+  while (!W.empty() && W.back() == 0)
+    W.pop_back();
   if (W.empty()) {
     X.AssignZero();
     return;
   }
   BigArith::PWordArray P = BigArith::Detail::NewWords(W.size());
-  for (std::size_t I = 0; I < W.size(); ++I) P[I] = W[I];
+  for (std::size_t I = 0; I < W.size(); ++I)
+    P[I] = W[I];
   X._NewNumber(Sign, P, static_cast<std::uint16_t>(W.size()), static_cast<std::uint16_t>(W.size()));
 }
 
@@ -48,10 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     mpz_tdiv_qr(MQ, MR, MB, MC);
     // Shapes: separate targets, or targets that are the operands themselves.
     switch ((Flags >> 2) % 4) {
-      case 0: BigArith::Divide(Q, B, C, R); break;
-      case 1: Q.Assign(B); R.Assign(C); BigArith::Divide(Q, Q, R, R); break;
-      case 2: Q.Assign(C); R.Assign(B); BigArith::Divide(R, Q, Q, R); break;
-      default: R.Assign(C); BigArith::Divide(Q, B, R, R); break;
+      case 0:
+        BigArith::Divide(Q, B, C, R);
+        break;
+      case 1:
+        Q.Assign(B);
+        R.Assign(C);
+        BigArith::Divide(Q, Q, R, R);
+        break;
+      case 2:
+        Q.Assign(C);
+        R.Assign(B);
+        BigArith::Divide(R, Q, Q, R);
+        break;
+      default:
+        R.Assign(C);
+        BigArith::Divide(Q, B, R, R);
+        break;
     }
     if ((Flags >> 2) % 4 == 2) {
       // Both targets one object: it receives the remainder of C / C, zero.

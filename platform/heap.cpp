@@ -19,7 +19,9 @@ static_assert(sizeof(BlockHeader) == 8);
 constinit HeapLedger TheLedger{0, 0, 0, 0};
 constinit long FailCountdown = -1;
 
-[[noreturn]] void OutOfMemory() { RunError(203, "out of memory"); }
+[[noreturn]] void OutOfMemory() {
+  RunError(203, "out of memory");
+}
 
 #ifndef BIGARITH_NO_HEAP_POOL
 // Small blocks (records and short word arrays) come from a pool: one free
@@ -114,8 +116,12 @@ void FreeMem(void* P, std::size_t Bytes) {
   std::free(Header);
 }
 
-HeapLedger Ledger() { return TheLedger; }
+HeapLedger Ledger() {
+  return TheLedger;
+}
 
-void FailAllocationAfter(long Count) { FailCountdown = Count < 0 ? -1 : Count; }
+void FailAllocationAfter(long Count) {
+  FailCountdown = Count < 0 ? -1 : Count;
+}
 
 }  // namespace BigArith::Platform

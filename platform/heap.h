@@ -19,10 +19,10 @@ void* GetMem(std::size_t Bytes);
 void FreeMem(void* P, std::size_t Bytes);
 
 struct HeapLedger {
-  std::uint64_t LiveBlocks;     // blocks handed out and not yet released
-  std::uint64_t LiveBytes;      // their byte sizes added up
-  std::uint64_t Allocations;    // every GetMem so far
-  std::uint64_t SizeMismatches; // FreeMem calls whose size differed from the block's
+  std::uint64_t LiveBlocks;      // blocks handed out and not yet released
+  std::uint64_t LiveBytes;       // their byte sizes added up
+  std::uint64_t Allocations;     // every GetMem so far
+  std::uint64_t SizeMismatches;  // FreeMem calls whose size differed from the block's
 };
 
 // A snapshot of the counters.

@@ -16,9 +16,13 @@ namespace {
 
 constinit bool Started = false;
 
-extern "C" void OnInterrupt(int) { _exit(255); }
+extern "C" void OnInterrupt(int) {
+  _exit(255);
+}
 
-extern "C" void FlushAtExit() { Output.Flush(); }
+extern "C" void FlushAtExit() {
+  Output.Flush();
+}
 
 void WriteAll(int Fd, const char* Text, std::size_t Len) {
   while (Len > 0) {

@@ -14,8 +14,10 @@ using TestSupport::Words;
 
 Words ToBdn(Words A) {
   Words B(2 * A.size() + 1, 0xBEEF);
-  const std::uint16_t Count = _DoBigInt2Bdn(A.data(), B.data(), static_cast<std::uint16_t>(A.size()));
-  for (std::uint16_t W : A) EXPECT_EQ(W, 0) << "input not left all zero";
+  const std::uint16_t Count =
+      _DoBigInt2Bdn(A.data(), B.data(), static_cast<std::uint16_t>(A.size()));
+  for (std::uint16_t W : A)
+    EXPECT_EQ(W, 0) << "input not left all zero";
   EXPECT_EQ(B[Count], 0xBEEF) << "wrote past the digits it reported";
   B.resize(Count);
   return B;
@@ -24,7 +26,8 @@ Words ToBdn(Words A) {
 Words FromBdn(const Words& A) {
   Words Copy = A;
   Words B(A.size() + 1, 0xBEEF);
-  const std::uint16_t M = _DoBdn2BigInt(Copy.data(), B.data(), static_cast<std::uint16_t>(A.size()));
+  const std::uint16_t M =
+      _DoBdn2BigInt(Copy.data(), B.data(), static_cast<std::uint16_t>(A.size()));
   EXPECT_EQ(Copy, A) << "digits changed";
   EXPECT_EQ(B[M], 0xBEEF) << "wrote past the words it reported";
   B.resize(M);
@@ -47,9 +50,9 @@ TEST(BdnKernels, ToBinaryCases) {
   struct Case {
     Words Digits, Magnitude;
   };
-  for (const Case& C : {Case{{0, 0, 0}, {}}, Case{{5536, 6}, {0, 1}}, Case{{7, 0, 0}, {7}},
-                        Case{{}, {}}, Case{{9999, 9999}, {0xE0FF, 0x5F5}},
-                        Case{{0, 0, 0, 1}, {0x1000, 0xD4A5, 0xE8}}}) {
+  for (const Case& C :
+       {Case{{0, 0, 0}, {}}, Case{{5536, 6}, {0, 1}}, Case{{7, 0, 0}, {7}}, Case{{}, {}},
+        Case{{9999, 9999}, {0xE0FF, 0x5F5}}, Case{{0, 0, 0, 1}, {0x1000, 0xD4A5, 0xE8}}}) {
     EXPECT_EQ(FromBdn(C.Digits), C.Magnitude);
   }
 }
@@ -67,8 +70,10 @@ TEST(BdnKernels, RoundTripMatchesGmp) {
   std::mt19937_64 Rng(TestSupport::TestSeed());
   std::vector<std::size_t> Lengths;
   for (std::size_t L = 1; L <= 60; ++L)
-    for (int K = 0; K < 20; ++K) Lengths.push_back(L);
-  for (std::size_t L : {1000u, 5000u, 32767u}) Lengths.push_back(L);
+    for (int K = 0; K < 20; ++K)
+      Lengths.push_back(L);
+  for (std::size_t L : {1000u, 5000u, 32767u})
+    Lengths.push_back(L);
   for (std::size_t L : Lengths) {
     const Words W = TestSupport::RandomWords(Rng, L);
     const Words Digits = ToBdn(W);

@@ -19,7 +19,8 @@ const std::string Empty = "Empty string. Treating as zero.\r\n";
 const std::string SignOnly = "Error in string. Treating as zero.\r\n";
 const std::string BadGroup = "Error has occured in reading a string as a BigInt\r\n";
 
-std::string Dialogue(const std::string& Warn1, const std::string& Warn2, const std::string& Result) {
+std::string Dialogue(const std::string& Warn1, const std::string& Warn2,
+                     const std::string& Result) {
   return Banner + First + Warn1 + Second + Warn2 + Result;
 }
 
@@ -40,8 +41,9 @@ struct DialogueCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const DialogueCase& C, std::ostream* Os) { *Os << C.Name; }
-
+void PrintTo(const DialogueCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class ConsoleTest : public ::testing::TestWithParam<DialogueCase> {};
 
@@ -61,15 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"ZeroAndNegative", "0\n-7\n", Dialogue("", "", "GCD (0, -7) = 7")},
         DialogueCase{"EchoAsParsed", "+0012\n18\n", Dialogue("", "", "GCD (12, 18) = 6")},
         DialogueCase{"MinusZero", "-0 -0000\n", Dialogue("", "", "GCD (0, 0) = 0")},
-        DialogueCase{"Full255", Nines255 + "\n" + Big255 + "\n",
-                     Dialogue("", "", "GCD (" + Nines255 + ", " + Big255 + ") = " + Gcd(Nines255, Big255))},
+        DialogueCase{
+            "Full255", Nines255 + "\n" + Big255 + "\n",
+            Dialogue("", "", "GCD (" + Nines255 + ", " + Big255 + ") = " + Gcd(Nines255, Big255))},
         DialogueCase{"WarningsBetweenPrompts", "12a45\n-\n",
                      Dialogue(BadGroup, SignOnly, "GCD (10002, 0) = 10002")},
         DialogueCase{"OneNumberThenEnd", "15\n", Dialogue("", Empty, "GCD (15, 0) = 15")},
         DialogueCase{"CrLf", "-12\r\n18\r\n", Dialogue("", "", "GCD (-12, 18) = 6")},
         DialogueCase{"Token300", Ones300 + "\n18\n",
-                     Dialogue("", "", "GCD (" + Ones300.substr(0, 255) + ", " + Ones300.substr(0, 44) +
-                                          ") = " + Gcd(Ones300.substr(0, 255), Ones300.substr(0, 44)))},
+                     Dialogue("", "",
+                              "GCD (" + Ones300.substr(0, 255) + ", " + Ones300.substr(0, 44) +
+                                  ") = " + Gcd(Ones300.substr(0, 255), Ones300.substr(0, 44)))},
         DialogueCase{"NoFinalLineEnd", "-12\n18", Dialogue("", "", "GCD (-12, 18) = 6")},
         DialogueCase{"TabsAndCrOnly", "\t-12\r\t18\r", Dialogue("", "", "GCD (-12, 18) = 6")},
         DialogueCase{"Hex", "$FF 1-$FF\n", Dialogue("", BadGroup, "GCD (255, 10001) = 1")},
@@ -81,7 +85,8 @@ TEST(ConsoleGmp, RandomPairsEchoAndResultExact) {
   std::mt19937_64 Rng(TestSupport::TestSeed());
   auto Digits = [&](std::size_t N) {
     std::string S(1, static_cast<char>('1' + Rng() % 9));
-    while (S.size() < N) S += static_cast<char>('0' + Rng() % 10);
+    while (S.size() < N)
+      S += static_cast<char>('0' + Rng() % 10);
     return S;
   };
   for (int K = 0; K < 150; ++K) {
@@ -98,7 +103,8 @@ TEST(ConsoleGmp, RandomPairsEchoAndResultExact) {
       }
     }
     const TestSupport::ChildResult R = RunChild(GCD_PROGRAM, A + "\n" + B + "\n");
-    ASSERT_EQ(R.Out, Dialogue("", "", "GCD (" + A + ", " + B + ") = " + Gcd(A, B))) << A << " " << B;
+    ASSERT_EQ(R.Out, Dialogue("", "", "GCD (" + A + ", " + B + ") = " + Gcd(A, B)))
+        << A << " " << B;
     ASSERT_EQ(R.Status, 0);
   }
 }

@@ -57,9 +57,15 @@ class DivideGmpTest : public TestSupport::LedgerChecked {
     TestSupport::ToMpz(Q, 1, RandomWords(Rng, QLen));
     TestSupport::ToMpz(D, 1, RandomWords(Rng, DLen));
     switch (Rng() % 3) {
-      case 0: mpz_sub_ui(R, D, 1 + Rng() % 3); break;  // just below the divisor
-      case 1: mpz_urandomm_words(R, D); break;
-      default: mpz_set_ui(R, 0); break;
+      case 0:
+        mpz_sub_ui(R, D, 1 + Rng() % 3);
+        break;  // just below the divisor
+      case 1:
+        mpz_urandomm_words(R, D);
+        break;
+      default:
+        mpz_set_ui(R, 0);
+        break;
     }
     if (mpz_sgn(R.get()) < 0) mpz_set_ui(R, 0);
     mpz_mul(B, Q, D);

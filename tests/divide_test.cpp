@@ -99,9 +99,9 @@ struct SignCase {
 
 TEST_F(DivideTest, TruncatesTowardZeroAndRemainderTakesTheDividendsSign) {
   const SignCase Cases[] = {
-      {1, 7, 1, 2, 1, 3, 1, 1},   {-1, 7, 1, 2, -1, 3, -1, 1}, {1, 7, -1, 2, -1, 3, 1, 1},
-      {-1, 7, -1, 2, 1, 3, -1, 1}, {1, 6, 1, 3, 1, 2, 0, 0},   {-1, 6, 1, 3, -1, 2, 0, 0},
-      {0, 0, 1, 5, 0, 0, 0, 0},    {0, 0, -1, 5, 0, 0, 0, 0},  {-1, 5, 1, 7, 0, 0, -1, 5},
+      {1, 7, 1, 2, 1, 3, 1, 1},    {-1, 7, 1, 2, -1, 3, -1, 1}, {1, 7, -1, 2, -1, 3, 1, 1},
+      {-1, 7, -1, 2, 1, 3, -1, 1}, {1, 6, 1, 3, 1, 2, 0, 0},    {-1, 6, 1, 3, -1, 2, 0, 0},
+      {0, 0, 1, 5, 0, 0, 0, 0},    {0, 0, -1, 5, 0, 0, 0, 0},   {-1, 5, 1, 7, 0, 0, -1, 5},
   };
   for (const SignCase& C : Cases) {
     BigInt B, D, Q, R;
@@ -204,7 +204,8 @@ TEST_F(DivideTest, ZeroDivisorCallsFatalErrorAndLeavesTargets) {
     EXPECT_EQ(WordsOf(R), Words{2});
   }
   EXPECT_EQ(Capture.Texts("FatalError"), std::vector<std::string>(4, "Divide by zero"));
-  for (const auto& Call : Capture.Calls()) EXPECT_EQ(Call.Stream, BigArith::StdErr);
+  for (const auto& Call : Capture.Calls())
+    EXPECT_EQ(Call.Stream, BigArith::StdErr);
 }
 
 TEST(DivideDeath, DefaultFatalHookEndsWithStatusOne) {
@@ -226,8 +227,8 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
     Words B, C, Q, R;
   };
   const Case Cases[] = {
-      {{100}, {7}, {14}, {2}},                     // single-word path
-      {{5}, {0, 1}, {}, {5}},                      // shorter dividend
+      {{100}, {7}, {14}, {2}},                         // single-word path
+      {{5}, {0, 1}, {}, {5}},                          // shorter dividend
       {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
   };
   for (const Case& C : Cases) {
@@ -238,12 +239,26 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
       BigInt* QT = &Other;
       BigInt* RT = &Other;
       switch (Shape) {
-        case 0: QT = &B; break;           // quotient into the dividend
-        case 1: RT = &B; break;           // remainder into the dividend
-        case 2: QT = &D; break;           // quotient into the divisor
-        case 3: RT = &D; break;           // remainder into the divisor
-        case 4: QT = &B; RT = &D; break;  // both
-        case 5: QT = &D; RT = &B; break;
+        case 0:
+          QT = &B;
+          break;  // quotient into the dividend
+        case 1:
+          RT = &B;
+          break;  // remainder into the dividend
+        case 2:
+          QT = &D;
+          break;  // quotient into the divisor
+        case 3:
+          RT = &D;
+          break;  // remainder into the divisor
+        case 4:
+          QT = &B;
+          RT = &D;
+          break;  // both
+        case 5:
+          QT = &D;
+          RT = &B;
+          break;
       }
       BigInt Spare;
       if (QT == &Other && RT == &Other) continue;

@@ -21,7 +21,8 @@ const std::string Normal = Banner + Prompts + "GCD (-12, 18) = 6";
 // One line on standard error that names the error number.
 void ExpectOneLineReport(const ChildResult& R, int Status) {
   EXPECT_EQ(R.Status, Status);
-  EXPECT_TRUE(std::regex_match(R.Err, std::regex("Runtime error " + std::to_string(Status) + ": [^\n]*\n")))
+  EXPECT_TRUE(
+      std::regex_match(R.Err, std::regex("Runtime error " + std::to_string(Status) + ": [^\n]*\n")))
       << R.Err;
 }
 
@@ -93,8 +94,9 @@ struct ExtremeCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ExtremeCase& C, std::ostream* Os) { *Os << C.Name; }
-
+void PrintTo(const ExtremeCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class ExtremeInput : public ::testing::TestWithParam<ExtremeCase> {};
 
@@ -106,7 +108,8 @@ TEST_P(ExtremeInput, EndsWithADefinedResultLine) {
   const std::size_t At = R.Out.rfind("GCD (");
   ASSERT_NE(At, std::string::npos) << R.Out;
   const std::string Line = R.Out.substr(At);
-  EXPECT_TRUE(std::regex_match(Line, std::regex(R"(GCD \((-?[1-9][0-9]*|0), (-?[1-9][0-9]*|0)\) = ([1-9][0-9]*|0))")))
+  EXPECT_TRUE(std::regex_match(
+      Line, std::regex(R"(GCD \((-?[1-9][0-9]*|0), (-?[1-9][0-9]*|0)\) = ([1-9][0-9]*|0))")))
       << Line;
   if (!GetParam().Result.empty()) {
     EXPECT_EQ(Line, GetParam().Result);
@@ -115,13 +118,15 @@ TEST_P(ExtremeInput, EndsWithADefinedResultLine) {
 
 std::string HighBytes() {
   std::string S;
-  for (int C = 128; C < 256; ++C) S += static_cast<char>(C);
+  for (int C = 128; C < 256; ++C)
+    S += static_cast<char>(C);
   return S;
 }
 
 std::string ManyTokens() {
   std::string S;
-  for (int I = 0; I < 10000; ++I) S += std::to_string(I + 4) + " ";
+  for (int I = 0; I < 10000; ++I)
+    S += std::to_string(I + 4) + " ";
   return S + "\n";
 }
 
@@ -132,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"NulBytes", std::string("1\0002 \0003", 6), ""},
         ExtremeCase{"HighBytesInsideAndAround", HighBytes() + " 12" + HighBytes() + "34 \xff", ""},
         ExtremeCase{"OnlyDelimiters", std::string(5000, ' ') + "\t\r\n\n\r\t", "GCD (0, 0) = 0"},
-        ExtremeCase{"Code26InInput", "\x1a" "12\x1a 18\n", "GCD (12, 18) = 6"},
+        ExtremeCase{"Code26InInput",
+                    "\x1a"
+                    "12\x1a 18\n",
+                    "GCD (12, 18) = 6"},
         ExtremeCase{"TenThousandTokens", ManyTokens(), "GCD (4, 5) = 1"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -37,7 +37,8 @@ TEST_F(FormatTest, PiecesSentToTheHook) {
     SetWords(X, C.Sign, C.W);
     X.BigIntWrite(BigArith::Output);
     EXPECT_EQ(Capture.Texts("WriteString"), C.Expected);
-    for (const auto& Call : Capture.Calls()) EXPECT_EQ(Call.Stream, &BigArith::Output);
+    for (const auto& Call : Capture.Calls())
+      EXPECT_EQ(Call.Stream, &BigArith::Output);
   }
 }
 

@@ -134,8 +134,9 @@ struct ReadCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ReadCase& C, std::ostream* Os) { *Os << C.Name; }
-
+void PrintTo(const ReadCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class ReadWordTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -164,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyDelimiters", " \t\r\n\n ", {Eof255}},
         ReadCase{"EndCutsWord", "12", {"12" + std::string(253, '\x1a'), Eof255}},
         // A code 26 in the input is an ordinary character.
-        ReadCase{"RealCode26", "a\x1a" "b c", {"a\x1a" "b", "c" + std::string(254, '\x1a')}},
+        ReadCase{"RealCode26",
+                 "a\x1a"
+                 "b c",
+                 {"a\x1a"
+                  "b",
+                  "c" + std::string(254, '\x1a')}},
         ReadCase{"HighBytes", "\xff\x80 \xa0", {"\xff\x80", "\xa0" + std::string(254, '\x1a')}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

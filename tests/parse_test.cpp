@@ -26,8 +26,9 @@ struct ParseCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ParseCase& C, std::ostream* Os) { *Os << C.Name; }
-
+void PrintTo(const ParseCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class ParseTest : public TestSupport::LedgerChecked,
                   public ::testing::WithParamInterface<ParseCase> {};
@@ -43,7 +44,8 @@ TEST_P(ParseTest, ValueAndWarnings) {
   TestSupport::ToMpz(Got, X);
   EXPECT_EQ(Got.Dec(), C.Value);
   EXPECT_EQ(Capture.Texts("Warning"), C.Warnings);
-  for (const auto& Call : Capture.Calls()) EXPECT_EQ(Call.Stream, BigArith::StdErr);
+  for (const auto& Call : Capture.Calls())
+    EXPECT_EQ(Call.Stream, BigArith::StdErr);
 }
 
 const std::string Digits255 = "1" + std::string(254, '7');
@@ -52,23 +54,17 @@ const std::string Eof255(255, '\x1a');
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseTest,
     ::testing::Values(
-        ParseCase{"Padded", " \t +00012 \t\r\n", "12", {}},
-        ParseCase{"MinusZero", "-0", "0", {}},
-        ParseCase{"MinusZeros", "-0000", "0", {}},
-        ParseCase{"TwoGroups", "12345", "12345", {}},
+        ParseCase{"Padded", " \t +00012 \t\r\n", "12", {}}, ParseCase{"MinusZero", "-0", "0", {}},
+        ParseCase{"MinusZeros", "-0000", "0", {}}, ParseCase{"TwoGroups", "12345", "12345", {}},
         ParseCase{"Negative", "-12", "-12", {}},
-        ParseCase{"BadGroup", "12a45", "10002", {BadGroup}},
-        ParseCase{"Hex", "$FF", "255", {}},
-        ParseCase{"InnerSpace", "1 234", "10234", {}},
-        ParseCase{"MinusSpaceFive", "- 5", "-5", {}},
+        ParseCase{"BadGroup", "12a45", "10002", {BadGroup}}, ParseCase{"Hex", "$FF", "255", {}},
+        ParseCase{"InnerSpace", "1 234", "10234", {}}, ParseCase{"MinusSpaceFive", "- 5", "-5", {}},
         ParseCase{"MinusTwoSpaces", "-  1234", "-11234", {BadGroup}},
         ParseCase{"FourSpaces", "1    2345", "100012345", {BadGroup}},
         ParseCase{"GroupWithPlus", "1+234", "10234", {}},
         ParseCase{"Digits255", Digits255, Digits255, {}},
-        ParseCase{"ExhaustedInput", Eof255, "0", {Empty}},
-        ParseCase{"Empty", "", "0", {Empty}},
-        ParseCase{"Blanks", " \t\x01 ", "0", {Empty}},
-        ParseCase{"OnlyPlus", "+", "0", {SignOnly}},
+        ParseCase{"ExhaustedInput", Eof255, "0", {Empty}}, ParseCase{"Empty", "", "0", {Empty}},
+        ParseCase{"Blanks", " \t\x01 ", "0", {Empty}}, ParseCase{"OnlyPlus", "+", "0", {SignOnly}},
         ParseCase{"OnlyMinus", " - ", "0", {SignOnly}},
         ParseCase{"Garbage", "abcdefgh", "10001", {BadGroup, BadGroup}},
         ParseCase{"HighBytes", "\xff\xfe", "1", {BadGroup}},
@@ -109,7 +105,8 @@ TEST_F(ParseGmpTest, RandomValuesOfEveryLength) {
     for (int K = 0; K < 8; ++K) {
       std::string T;
       if (K % 2) T += '-';
-      for (std::size_t I = 0; I < Len; ++I) T += static_cast<char>('0' + Rng() % 10);
+      for (std::size_t I = 0; I < Len; ++I)
+        T += static_cast<char>('0' + Rng() % 10);
       if (T.size() > 255) T.resize(255);
       ExpectRoundTrip(T);
     }
@@ -118,14 +115,14 @@ TEST_F(ParseGmpTest, RandomValuesOfEveryLength) {
 
 TEST_F(ParseGmpTest, RunsOfNinesAndZerosAcrossGroupEdges) {
   for (std::size_t K = 1; K <= 254; ++K) {
-    ExpectRoundTrip("1" + std::string(K, '0'));        // 10^k
-    ExpectRoundTrip(std::string(K, '9'));              // 10^k - 1
+    ExpectRoundTrip("1" + std::string(K, '0'));  // 10^k
+    ExpectRoundTrip(std::string(K, '9'));        // 10^k - 1
     ExpectRoundTrip("-" + std::string(K, '9'));
-    ExpectRoundTrip(std::string(K, '0') + "7");        // leading zeros
+    ExpectRoundTrip(std::string(K, '0') + "7");  // leading zeros
   }
   for (std::size_t G = 1; 4 * G + 1 <= 255; ++G) {
     ExpectRoundTrip("1" + std::string(4 * G - 1, '0') + "1");  // 10000^g + 1
-    ExpectRoundTrip(std::string(4 * G, '9'));                     // 10000^g - 1
+    ExpectRoundTrip(std::string(4 * G, '9'));                  // 10000^g - 1
   }
 }
 

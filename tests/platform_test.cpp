@@ -56,7 +56,8 @@ TEST(Streams, WriteIntoClosedPipeIsAReportedFailureNotSigpipe) {
         F.Flush();
         _exit(0);
       },
-      ::testing::ExitedWithCode(EPIPE), "^Runtime error 32: writing to descriptor [0-9]+ failed: .*\n$");
+      ::testing::ExitedWithCode(EPIPE),
+      "^Runtime error 32: writing to descriptor [0-9]+ failed: .*\n$");
 }
 
 TEST(Streams, FullDeviceFailsAtTheFlush) {
@@ -100,7 +101,8 @@ TEST(Streams, ReadFromClosedDescriptorIsAReportedFailure) {
         F.ReadChar(C);
         _exit(0);
       },
-      ::testing::ExitedWithCode(EBADF), "^Runtime error 9: reading from descriptor 1000 failed: .*\n$");
+      ::testing::ExitedWithCode(EBADF),
+      "^Runtime error 9: reading from descriptor 1000 failed: .*\n$");
 }
 
 TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {

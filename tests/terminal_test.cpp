@@ -63,7 +63,9 @@ class Terminal {
     pollfd P{Master_, POLLIN, 0};
     return poll(&P, 1, Ms) == 0;
   }
-  void Type(const std::string& Keys) { ASSERT_EQ(write(Master_, Keys.data(), Keys.size()), static_cast<ssize_t>(Keys.size())); }
+  void Type(const std::string& Keys) {
+    ASSERT_EQ(write(Master_, Keys.data(), Keys.size()), static_cast<ssize_t>(Keys.size()));
+  }
   int Wait() {
     int Status = 0;
     // Drain the screen so the child is never blocked on output.
@@ -103,7 +105,8 @@ TEST(Terminal, OneEndOfFileKeyAtAPromptIsAnEmptyToken) {
   ASSERT_TRUE(T.Started());
   ASSERT_TRUE(T.WaitFor("Input the first  number... ")) << T.Screen();
   T.Type("\x04");
-  ASSERT_TRUE(T.WaitFor("Empty string. Treating as zero.\r\r\nInput the second number... ")) << T.Screen();
+  ASSERT_TRUE(T.WaitFor("Empty string. Treating as zero.\r\r\nInput the second number... "))
+      << T.Screen();
   T.Type("\x04");
   ASSERT_TRUE(T.WaitFor("GCD (0, 0) = 0")) << T.Screen();
   EXPECT_EQ(T.Wait(), 0);

@@ -27,10 +27,18 @@ class HookCapture {
     Saved_ = {BigArith::Error, BigArith::Warning, BigArith::FatalError, BigArith::WriteString};
     SavedRead_ = BigArith::ReadString;
     Current_ = this;
-    BigArith::Error = [](BigArith::TextStream& F, const BigArith::ShortString& S) { Record("Error", F, S); };
-    BigArith::Warning = [](BigArith::TextStream& F, const BigArith::ShortString& S) { Record("Warning", F, S); };
-    BigArith::FatalError = [](BigArith::TextStream& F, const BigArith::ShortString& S) { Record("FatalError", F, S); };
-    BigArith::WriteString = [](BigArith::TextStream& F, const BigArith::ShortString& S) { Record("WriteString", F, S); };
+    BigArith::Error = [](BigArith::TextStream& F, const BigArith::ShortString& S) {
+      Record("Error", F, S);
+    };
+    BigArith::Warning = [](BigArith::TextStream& F, const BigArith::ShortString& S) {
+      Record("Warning", F, S);
+    };
+    BigArith::FatalError = [](BigArith::TextStream& F, const BigArith::ShortString& S) {
+      Record("FatalError", F, S);
+    };
+    BigArith::WriteString = [](BigArith::TextStream& F, const BigArith::ShortString& S) {
+      Record("WriteString", F, S);
+    };
   }
   ~HookCapture() {
     BigArith::Error = Saved_[0];
@@ -54,7 +62,8 @@ class HookCapture {
   // The WriteString pieces joined.
   std::string Written() const {
     std::string Out;
-    for (const std::string& T : Texts("WriteString")) Out += T;
+    for (const std::string& T : Texts("WriteString"))
+      Out += T;
     return Out;
   }
   void Clear() { Calls_.clear(); }

@@ -17,18 +17,18 @@ extern char** environ;
 namespace TestSupport {
 
 struct ChildResult {
-  std::string Out;   // standard output
-  std::string Err;   // standard error
-  int Status = -1;   // exit status, or 128 + signal
+  std::string Out;  // standard output
+  std::string Err;  // standard error
+  int Status = -1;  // exit status, or 128 + signal
 };
 
 struct ChildOptions {
-  bool CloseStdin = false;         // standard input closed
-  bool CloseStdout = false;        // standard output closed
-  bool StdoutToDevFull = false;    // standard output is /dev/full
-  bool StdoutReaderGone = false;   // standard output is a pipe nobody reads
-  int SendSignalAfterStart = 0;    // a signal sent while the child waits for input
-  std::vector<std::string> Env;    // extra environment entries
+  bool CloseStdin = false;        // standard input closed
+  bool CloseStdout = false;       // standard output closed
+  bool StdoutToDevFull = false;   // standard output is /dev/full
+  bool StdoutReaderGone = false;  // standard output is a pipe nobody reads
+  int SendSignalAfterStart = 0;   // a signal sent while the child waits for input
+  std::vector<std::string> Env;   // extra environment entries
 };
 
 inline ChildResult RunChild(const std::string& Program, const std::string& Input,
@@ -53,10 +53,13 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   posix_spawn_file_actions_adddup2(&Fa, Err[1], 2);
   if (Opt.StdoutReaderGone) close(Out[0]);
   std::vector<std::string> EnvStore;
-  for (char** E = environ; *E; ++E) EnvStore.emplace_back(*E);
-  for (const std::string& E : Opt.Env) EnvStore.push_back(E);
+  for (char** E = environ; *E; ++E)
+    EnvStore.emplace_back(*E);
+  for (const std::string& E : Opt.Env)
+    EnvStore.push_back(E);
   std::vector<char*> Envp;
-  for (std::string& E : EnvStore) Envp.push_back(E.data());
+  for (std::string& E : EnvStore)
+    Envp.push_back(E.data());
   Envp.push_back(nullptr);
   std::string Path = Program;
   char* Argv[] = {Path.data(), nullptr};

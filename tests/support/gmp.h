@@ -22,8 +22,8 @@ class Mpz {
   Mpz& operator=(const Mpz&) = delete;
   mpz_ptr get() { return V_; }
   mpz_srcptr get() const { return V_; }
-  operator mpz_ptr() { return V_; }              // NOLINT
-  operator mpz_srcptr() const { return V_; }     // NOLINT
+  operator mpz_ptr() { return V_; }           // NOLINT
+  operator mpz_srcptr() const { return V_; }  // NOLINT
   std::string Dec() const { return Str(10); }
   std::string Hex() const { return Str(16); }
 

@@ -21,7 +21,8 @@ inline void SetWords(BigInt& X, std::int8_t Sign, const Words& W) {
     return;
   }
   BigArith::PWordArray P = BigArith::Detail::NewWords(W.size());
-  for (std::size_t I = 0; I < W.size(); ++I) P[I] = W[I];
+  for (std::size_t I = 0; I < W.size(); ++I)
+    P[I] = W[I];
   X._NewNumber(Sign, P, static_cast<std::uint16_t>(W.size()), static_cast<std::uint16_t>(W.size()));
 }
 
@@ -31,7 +32,8 @@ inline Words WordsOf(const BigInt& X) {
 
 // Drops leading zero words.
 inline Words Normalised(Words W) {
-  while (!W.empty() && W.back() == 0) W.pop_back();
+  while (!W.empty() && W.back() == 0)
+    W.pop_back();
   return W;
 }
 
