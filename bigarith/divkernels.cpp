@@ -103,6 +103,11 @@ std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t*
     // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
     // borrow carries the product's high word plus the subtraction's borrow,
     // so it can reach 65536.
+    // A zero digit (as the top one often is) subtracts nothing.
+    if (q_hat == 0) {
+      q[j] = 0;
+      continue;
+    }
     const std::uint32_t borrow = Detail::SubMulWords(u + j, v, n, q_hat);
     const std::uint32_t top = static_cast<std::uint32_t>(u[j + n]) - borrow;
     u[j + n] = static_cast<std::uint16_t>(top);
