@@ -37,7 +37,7 @@ inline Words Normalised(Words W) {
   return W;
 }
 
-// The record invariants of Part "zero is canonical, top word non-zero".
+// The record invariants: zero is canonical, a non-zero top word is non-zero.
 inline ::testing::AssertionResult WellFormed(const BigInt& X) {
   const BigArith::TBigStruct* R = X.Number;
   if (R == nullptr) return ::testing::AssertionFailure() << "no record";
