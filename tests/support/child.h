@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ struct ChildOptions {
   int SendSignalAfterStart = 0;   // a signal sent while the child waits for input
   std::vector<std::string> Env;   // extra environment entries
 };
+
+// Whether process Pid has a handler for signal Sig (Linux: /proc/PID/status).
+inline bool Catches(pid_t Pid, int Sig) {
+  std::FILE* F = std::fopen(("/proc/" + std::to_string(Pid) + "/status").c_str(), "r");
+  if (F == nullptr) return false;
+  char Line[256];
+  unsigned long long Mask = 0;
+  while (std::fgets(Line, sizeof Line, F) != nullptr) {
+    if (std::sscanf(Line, "SigCgt: %llx", &Mask) == 1) break;
+  }
+  std::fclose(F);
+  return (Mask >> (Sig - 1)) & 1;
+}
 
 inline ChildResult RunChild(const std::string& Program, const std::string& Input,
                             const ChildOptions& Opt = {}) {
@@ -86,7 +100,11 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
     return Res;
   }
   if (Opt.SendSignalAfterStart != 0) {
-    usleep(200 * 1000);
+    // Send it once the child catches it (its start-up is done), not before.
+    for (int Tries = 0; Tries < 1000 && !Catches(Pid, Opt.SendSignalAfterStart); ++Tries) {
+      usleep(10 * 1000);
+    }
+    usleep(50 * 1000);  // and is waiting for input
     kill(Pid, Opt.SendSignalAfterStart);
   }
   // Feed the input while collecting the output, so neither side blocks.
