@@ -2,27 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "bigarith/words.h"
 #include "fuzz_support.h"
+#include "support/words.h"
 
 using namespace FuzzSupport;
 
-namespace {
-
-void Install(BigArith::BigInt& X, std::int8_t Sign, std::vector<std::uint16_t> W) {
-  while (!W.empty() && W.back() == 0)
-    W.pop_back();
-  if (W.empty()) {
-    X.AssignZero();
-    return;
-  }
-  BigArith::PWordArray P = BigArith::Detail::NewWords(W.size());
-  for (std::size_t I = 0; I < W.size(); ++I)
-    P[I] = W[I];
-  X._NewNumber(Sign, P, static_cast<std::uint16_t>(W.size()), static_cast<std::uint16_t>(W.size()));
-}
-
-}  // namespace
+using TestSupport::Normalised;
+using TestSupport::SetWords;
 
 // Layout: one byte of flags (signs, aliasing shape), one byte giving the
 // divisor's share of the words, then the words of dividend and divisor.
@@ -40,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const LedgerMark Mark;
   {
     BigArith::BigInt B, C, Q, R;
-    Install(B, Flags & 1 ? -1 : 1, BW);
-    Install(C, Flags & 2 ? -1 : 1, CW);
+    SetWords(B, Flags & 1 ? -1 : 1, Normalised(BW));
+    SetWords(C, Flags & 2 ? -1 : 1, Normalised(CW));
     if (C.IsZero()) return 0;
     mpz_t MB, MC, MQ, MR, GQ, GR;
     mpz_inits(MB, MC, MQ, MR, GQ, GR, nullptr);
