@@ -16,21 +16,28 @@ __extension__ typedef unsigned __int128 UInt128;
 
 inline constexpr bool WideSteps = std::endian::native == std::endian::little;
 
-inline std::uint64_t Load64(const std::uint16_t* P) {
-  std::uint64_t X;
+// Words P[0..] read or written as one wider unsigned value (little-endian).
+template <class T>
+inline T LoadWide(const std::uint16_t* P) {
+  T X;
   std::memcpy(&X, P, sizeof X);
   return X;
+}
+template <class T>
+inline void StoreWide(std::uint16_t* P, T X) {
+  std::memcpy(P, &X, sizeof X);
+}
+inline std::uint64_t Load64(const std::uint16_t* P) {
+  return LoadWide<std::uint64_t>(P);
 }
 inline void Store64(std::uint16_t* P, std::uint64_t X) {
-  std::memcpy(P, &X, sizeof X);
+  StoreWide(P, X);
 }
 inline std::uint32_t Load32(const std::uint16_t* P) {
-  std::uint32_t X;
-  std::memcpy(&X, P, sizeof X);
-  return X;
+  return LoadWide<std::uint32_t>(P);
 }
 inline void Store32(std::uint16_t* P, std::uint32_t X) {
-  std::memcpy(P, &X, sizeof X);
+  StoreWide(P, X);
 }
 
 // to[0..n-1] := a[0..n-1] * f + carry; returns the carry out (below f when

@@ -231,42 +231,23 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
       {{5}, {0, 1}, {}, {5}},                          // shorter dividend
       {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
   };
+  // Where quotient and remainder go: a separate object, the dividend or the divisor.
+  enum Target { Separate, Dividend, Divisor };
+  const std::pair<Target, Target> Shapes[] = {{Dividend, Separate}, {Separate, Dividend},
+                                              {Divisor, Separate},  {Separate, Divisor},
+                                              {Dividend, Divisor},  {Divisor, Dividend}};
+  auto Value = [](const BigInt& X) { return X.IsZero() ? Words{} : WordsOf(X); };
   for (const Case& C : Cases) {
-    for (int Shape = 0; Shape < 6; ++Shape) {
-      BigInt B, D, Other;
+    for (const auto& [QWhere, RWhere] : Shapes) {
+      BigInt B, D, Spare;
       SetWords(B, 1, C.B);
       SetWords(D, 1, C.C);
-      BigInt* QT = &Other;
-      BigInt* RT = &Other;
-      switch (Shape) {
-        case 0:
-          QT = &B;
-          break;  // quotient into the dividend
-        case 1:
-          RT = &B;
-          break;  // remainder into the dividend
-        case 2:
-          QT = &D;
-          break;  // quotient into the divisor
-        case 3:
-          RT = &D;
-          break;  // remainder into the divisor
-        case 4:
-          QT = &B;
-          RT = &D;
-          break;  // both
-        case 5:
-          QT = &D;
-          RT = &B;
-          break;
-      }
-      BigInt Spare;
-      if (QT == &Other && RT == &Other) continue;
-      if (QT == &Other) QT = &Spare;
-      if (RT == &Other) RT = &Spare;
+      auto Pick = [&](Target T) { return T == Dividend ? &B : T == Divisor ? &D : &Spare; };
+      BigInt* QT = Pick(QWhere);
+      BigInt* RT = Pick(RWhere);
       Divide(*QT, B, D, *RT);
-      EXPECT_EQ(QT->IsZero() ? Words{} : WordsOf(*QT), C.Q) << "shape " << Shape;
-      EXPECT_EQ(RT->IsZero() ? Words{} : WordsOf(*RT), C.R) << "shape " << Shape;
+      EXPECT_EQ(Value(*QT), C.Q) << "quotient into " << QWhere << ", remainder into " << RWhere;
+      EXPECT_EQ(Value(*RT), C.R) << "quotient into " << QWhere << ", remainder into " << RWhere;
     }
     // One object for both targets gets the remainder.
     BigInt B, D;
@@ -274,9 +255,9 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
     SetWords(D, 1, C.C);
     BigInt Both;
     Divide(Both, B, D, Both);
-    EXPECT_EQ(Both.IsZero() ? Words{} : WordsOf(Both), C.R);
+    EXPECT_EQ(Value(Both), C.R);
     Divide(B, B, D, B);
-    EXPECT_EQ(B.IsZero() ? Words{} : WordsOf(B), C.R);
+    EXPECT_EQ(Value(B), C.R);
   }
 }
 
