@@ -1,5 +1,5 @@
-// The text hooks, their default procedures, and the library start-up.
-#include <new>
+// The text hooks, their default procedures, StdErr and the constants.
+#include <cstdint>
 
 #include "bigarith/bigarith.h"
 #include "platform/process.h"
@@ -39,47 +39,34 @@ constinit TextStream* StdErr = &Platform::Output;
 
 namespace {
 
-// Storage for an object that is built at start-up and never destroyed.
-template <class T>
+// Storage for a constant: its object is built before any code runs and never
+// destroyed, so its share of the record is never let go.
 union Forever {
-  constexpr Forever() : Empty() {}
+  constexpr explicit Forever(PBigStruct Record) : Value(Record, BigInt::AdoptShare{}) {}
   ~Forever() {}
-  char Empty;
-  T Value;
+  BigInt Value;
 };
 
-constinit Forever<BigInt> ZeroSlot;
-constinit Forever<BigInt> OneSlot;
-constinit Forever<BigInt> TwoSlot;
-constinit Forever<BigInt> MinusOneSlot;
+// The constants' words and records. Each record counts the one share its
+// constant holds, so no other holder ever releases it.
+constinit std::uint16_t OneWords[1] = {1};
+constinit std::uint16_t TwoWords[1] = {2};
+constinit std::uint16_t MinusOneWords[1] = {1};
+constinit TBigStruct ZeroRecord{0, nullptr, 0, 0, 1};
+constinit TBigStruct OneRecord{1, OneWords, 1, 1, 1};
+constinit TBigStruct TwoRecord{1, TwoWords, 1, 1, 1};
+constinit TBigStruct MinusOneRecord{-1, MinusOneWords, 1, 1, 1};
 
-constinit bool Started = false;
+constinit Forever ZeroSlot{&ZeroRecord};
+constinit Forever OneSlot{&OneRecord};
+constinit Forever TwoSlot{&TwoRecord};
+constinit Forever MinusOneSlot{&MinusOneRecord};
 
 }  // namespace
 
-constinit BigInt& Zero = ZeroSlot.Value;
-constinit BigInt& One = OneSlot.Value;
-constinit BigInt& Two = TwoSlot.Value;
-constinit BigInt& MinusOne = MinusOneSlot.Value;
-
-void Detail::StartUp() {
-  if (Started) return;
-  Started = true;
-  Platform::StartUp();
-  new (&ZeroSlot.Value) BigInt;
-  new (&OneSlot.Value) BigInt;
-  new (&TwoSlot.Value) BigInt;
-  new (&MinusOneSlot.Value) BigInt;
-  Zero.AssignZero();
-  One.AssignWord(1);
-  Two.AssignWord(2);
-  Minus(MinusOne, One);
-  Error = _DoError;
-  FatalError = _DoFatalError;
-  Warning = _DoWarning;
-  WriteString = _DoWriteString;
-  ReadString = _DoReadString;
-  StdErr = &Platform::Output;
-}
+constinit const BigInt& Zero = ZeroSlot.Value;
+constinit const BigInt& One = OneSlot.Value;
+constinit const BigInt& Two = TwoSlot.Value;
+constinit const BigInt& MinusOne = MinusOneSlot.Value;
 
 }  // namespace BigArith

@@ -1,7 +1,12 @@
 // gcd: asks for two integers and prints their greatest common divisor.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "bigarith/bigarith.h"
+#include "bigarith/platform/policy.h"
+#include "bigarith/version.h"
 #include "biggcd/biggcd.h"
 
 using BigArith::BigInt;
@@ -15,9 +20,45 @@ alignas(BigInt) unsigned char AStore[sizeof(BigInt)];
 alignas(BigInt) unsigned char BStore[sizeof(BigInt)];
 alignas(BigInt) unsigned char DStore[sizeof(BigInt)];
 
+constexpr const char* Usage = "Usage: gcd [--help | --version]";
+
+// Writes Text to standard output; 0 when it got there, 1 when it did not.
+int Show(const char* Text) {
+  if (std::fputs(Text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "gcd: writing to standard output failed: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+// --help, --version, or a usage message for anything else.
+int Options(const char* Arg) {
+  if (std::strcmp(Arg, "--help") == 0) {
+    return Show(
+        "Usage: gcd [--help | --version]\n"
+        "Asks for two integers on standard input and prints their greatest common\n"
+        "divisor: GCD (a, b) = d. A number is decimal text of up to 255 characters\n"
+        "with an optional sign; both may come on one line.\n"
+        "\n"
+        "  --help     show this text and exit\n"
+        "  --version  show the version and exit\n");
+  }
+  if (std::strcmp(Arg, "--version") == 0) return Show("gcd (BigArith) " BIGARITH_VERSION_STRING "\n");
+  std::fprintf(stderr, "gcd: unknown argument '%s'. %s\n", Arg, Usage);
+  return 2;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2) return Options(argv[1]);
+  if (argc > 2) {
+    std::fprintf(stderr, "gcd: too many arguments. %s\n", Usage);
+    return 2;
+  }
+
+  BigArith::Platform::InstallConsolePolicy();
+
   BigInt& A = *new (AStore) BigInt;
   BigInt& B = *new (BStore) BigInt;
   BigInt& D = *new (DStore) BigInt;

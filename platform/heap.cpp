@@ -1,9 +1,9 @@
-#include "heap.h"
+#include "platform/heap.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "process.h"
+#include "platform/process.h"
 
 namespace BigArith::Platform {
 

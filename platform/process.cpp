@@ -1,6 +1,5 @@
-#include "process.h"
+#include "platform/process.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,21 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textstream.h"
+#include "bigarith/platform/textstream.h"
 
 namespace BigArith::Platform {
 
 namespace {
-
-constinit bool Started = false;
-
-extern "C" void OnInterrupt(int) {
-  _exit(255);
-}
-
-extern "C" void FlushAtExit() {
-  Output.Flush();
-}
 
 void WriteAll(int Fd, const char* Text, std::size_t Len) {
   while (Len > 0) {
@@ -35,20 +24,6 @@ void WriteAll(int Fd, const char* Text, std::size_t Len) {
 }
 
 }  // namespace
-
-void StartUp() {
-  if (Started) return;
-  Started = true;
-  struct sigaction Old {};
-  if (sigaction(SIGINT, nullptr, &Old) == 0 && Old.sa_handler != SIG_IGN) {
-    struct sigaction New {};
-    New.sa_handler = OnInterrupt;
-    sigemptyset(&New.sa_mask);
-    sigaction(SIGINT, &New, nullptr);
-  }
-  signal(SIGPIPE, SIG_IGN);
-  std::atexit(FlushAtExit);
-}
 
 void Halt(int Status) {
   Output.Flush();

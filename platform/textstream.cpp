@@ -1,4 +1,4 @@
-#include "textstream.h"
+#include "bigarith/platform/textstream.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "process.h"
+#include "platform/process.h"
 
 namespace BigArith::Platform {
 

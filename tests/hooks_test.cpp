@@ -30,9 +30,22 @@ struct EarlyUser {
 };
 const EarlyUser Early;
 
+}  // namespace
+
+namespace EarlyUse {
+extern bool OneWasReadyFirst;  // early_user.cpp
+bool OneIsPositiveOne() {
+  return !BigArith::One.IsNeg() && !BigArith::One.IsZero() && BigArith::One.Number->Len == 1 &&
+         BigArith::One.Number->Data[0] == 1;
+}
+}  // namespace EarlyUse
+
+namespace {
+
 TEST(StartUp, IsDoneBeforeStaticInitialisersOfOtherFiles) {
   EXPECT_TRUE(Early.OneWasOne);
   EXPECT_TRUE(Early.HooksInstalled);
+  EXPECT_TRUE(EarlyUse::OneWasReadyFirst);
 }
 
 TEST(StartUp, ConstantsHoldTheirValuesInRecordsOfTheirOwn) {

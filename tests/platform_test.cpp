@@ -8,8 +8,9 @@
 
 #include "bigarith/bigarith.h"
 #include "platform/heap.h"
+#include "bigarith/platform/policy.h"
+#include "bigarith/platform/textstream.h"
 #include "platform/process.h"
-#include "platform/textstream.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST(Streams, WriteIntoClosedPipeIsAReportedFailureNotSigpipe) {
         int P[2];
         if (pipe(P) != 0) _exit(99);
         close(P[0]);
+        BigArith::Platform::InstallConsolePolicy();
         TextStream F(P[1]);
         F.Write("text");
         F.Flush();
@@ -121,8 +123,32 @@ TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {
   close(P[0]);
 }
 
-TEST(Process, KeyboardInterruptEndsWithStatus255) {
-  EXPECT_EXIT(raise(SIGINT), ::testing::ExitedWithCode(255), "");
+// Linking and using the library leaves the host's signal dispositions alone.
+TEST(Process, LibraryInstallsNoSignalHandler) {
+  BigArith::BigInt X;
+  X.AssignString("-123456789");
+  for (int Sig : {SIGINT, SIGPIPE}) {
+    struct sigaction Now {};
+    ASSERT_EQ(sigaction(Sig, nullptr, &Now), 0);
+    EXPECT_EQ(Now.sa_handler, SIG_DFL) << "signal " << Sig;
+  }
+}
+
+TEST(Process, ConsolePolicyEndsAKeyboardInterruptWithStatus255) {
+  EXPECT_EXIT(
+      {
+        BigArith::Platform::InstallConsolePolicy();
+        raise(SIGINT);
+      },
+      ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(
+      {
+        signal(SIGINT, SIG_IGN);  // an ignored interrupt stays ignored
+        BigArith::Platform::InstallConsolePolicy();
+        raise(SIGINT);
+        _exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST(Process, HaltWritesPendingOutput) {

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/textstream.h"
+#include "bigarith/api.h"
+#include "bigarith/platform/textstream.h"
 
 namespace BigArith {
 
@@ -17,7 +18,7 @@ using Platform::TextStream;
 
 // A text value of 0 to 255 characters. Every character is an unsigned code
 // 0..255; positions count from 1, as in the rest of the library's interface.
-class ShortString {
+class BIGARITH_API ShortString {
  public:
   static constexpr std::size_t MaxLength = 255;
 
@@ -75,7 +76,7 @@ class CharSet {
 };
 
 // Tab, line feed, carriage return and space. Code 26 is not a delimiter.
-const CharSet& WordDelimiters();
+BIGARITH_API const CharSet& WordDelimiters();
 
 // Reads one word from F: delimiters are skipped, then characters are collected
 // until a delimiter or until the word holds 255 of them. The character that
@@ -84,10 +85,10 @@ const CharSet& WordDelimiters();
 // code 26; once the stream has reported the end within one word it is not
 // asked again for the rest of that word, so a terminal user ends a word with
 // one end-of-file key press.
-ShortString ReadWord(TextStream& F, const CharSet& WordDelims);
+BIGARITH_API ShortString ReadWord(TextStream& F, const CharSet& WordDelims);
 
 // S without the runs of characters of code 32 or less at its end and start.
-ShortString Trim(const ShortString& S);
+BIGARITH_API ShortString Trim(const ShortString& S);
 
 // Converts one digit group. Trailing spaces are removed, then: leading spaces,
 // an optional "+" or "-", then "$" and hexadecimal digits or decimal digits,
@@ -96,17 +97,17 @@ ShortString Trim(const ShortString& S);
 // used (the length plus 1 when the text ends too early) and the result is
 // false. A value outside 0..65535 fails too: a negative value at the position
 // of its "-", a value above 65535 at the digit that made it too large.
-bool Str2Word(const ShortString& S, std::uint16_t& I);
+BIGARITH_API bool Str2Word(const ShortString& S, std::uint16_t& I);
 
 namespace Detail {
 // Str2Word on the characters of a view (at most 255 of them).
-bool Str2Word(std::string_view S, std::uint16_t& I);
+BIGARITH_API bool Str2Word(std::string_view S, std::uint16_t& I);
 }  // namespace Detail
 
 // The decimal text of L: no leading spaces or zeros, "-" for a negative value.
-ShortString Long2Str(std::int32_t L);
+BIGARITH_API ShortString Long2Str(std::int32_t L);
 
 // S, or S left-padded with Ch to exactly Len characters when it is shorter.
-ShortString LeftPadCh(const ShortString& S, unsigned char Ch, std::uint8_t Len);
+BIGARITH_API ShortString LeftPadCh(const ShortString& S, unsigned char Ch, std::uint8_t Len);
 
 }  // namespace BigArith

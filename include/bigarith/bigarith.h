@@ -8,16 +8,25 @@
 // the process with a one-line report (exit status 203 for the heap, the
 // system's error number for a stream).
 //
-// The hooks, StdErr and the constants Zero, One, Two and MinusOne are ready
-// before any code of a program that includes this header runs, its static
-// initialisers included. The library is single-threaded.
+// The hooks, StdErr and the constants Zero, One, Two and MinusOne are
+// constant-initialised: they are ready before any code of the program runs,
+// static initialisers of any file included. The library is single-threaded.
+//
+// The library is a guest in its host's process: it installs no signal
+// handler and changes no stream it does not own. Its own standard output
+// stream (Output) buffers when it is not a terminal and is written out when
+// the process ends normally; text written to std::cout in between is not
+// ordered with it (flush the one before writing to the other). A program
+// that wants the gcd program's handling of Ctrl-C and closed pipes calls
+// Platform::InstallConsolePolicy() (bigarith/platform/policy.h).
 #pragma once
 
 #include <cstdint>
 
+#include "bigarith/api.h"
 #include "bigarith/shortstring.h"
 #include "bigarith/wordarray.h"
-#include "platform/textstream.h"
+#include "bigarith/platform/textstream.h"
 
 namespace BigArith {
 
@@ -40,12 +49,16 @@ using PBigStruct = TBigStruct*;
 // record (counted, exactly as Assign); the last holder to let go releases the
 // record and its array. Operands passed as const BigInt& are read-only views
 // and take no share.
-class BigInt {
+class BIGARITH_API BigInt {
  public:
   PBigStruct Number;
 
   // Init: a new record holding zero.
   BigInt() : Number(nullptr) { Init(); }
+  // Internal: an object that holds the share the record already counts for
+  // it (the library's constants, built before any code runs).
+  struct AdoptShare {};
+  constexpr BigInt(PBigStruct ANumber, AdoptShare) : Number(ANumber) {}
   // Takes a share of B's record, as Assign does.
   BigInt(const BigInt& B);
   // Assign.
@@ -90,53 +103,44 @@ class BigInt {
 
 // A := -B. When A holds B's record alone, the sign flips in place; otherwise A
 // gets a private copy, so other holders keep their value.
-void Minus(BigInt& A, const BigInt& B);
+BIGARITH_API void Minus(BigInt& A, const BigInt& B);
 // A := |B|: Minus for a negative B, otherwise A shares B's record.
-void AbsValue(BigInt& A, const BigInt& B);
+BIGARITH_API void AbsValue(BigInt& A, const BigInt& B);
 
 // A := B / C truncated toward zero, Res := B - A*C (the dividend's sign, or
 // zero). A zero divisor calls FatalError with "Divide by zero"; when a
 // replaced hook returns, both targets are left unchanged. The targets may be
 // the operands themselves; when A and Res are one object it gets the remainder.
-void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res);
+BIGARITH_API void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Res);
 // R := the remainder of B / C.
-void Res(BigInt& R, const BigInt& B, const BigInt& C);
+BIGARITH_API void Res(BigInt& R, const BigInt& B, const BigInt& C);
 
 // Hook types. The stream is the one the caller passes (StdErr for messages).
 using WriteProcedureType = void (*)(TextStream& F, const ShortString& S);
 using ReadProcedureType = void (*)(TextStream& F, ShortString& S);
 
 // The hooks; a program may assign its own procedures to any of them.
-extern WriteProcedureType Error;        // not called by the library itself
-extern WriteProcedureType Warning;      // AssignString's warnings
-extern WriteProcedureType FatalError;   // Divide's "Divide by zero"
-extern WriteProcedureType WriteString;  // BigIntWrite's pieces
-extern ReadProcedureType ReadString;    // BigIntRead's tokens
+BIGARITH_API extern WriteProcedureType Error;        // not called by the library itself
+BIGARITH_API extern WriteProcedureType Warning;      // AssignString's warnings
+BIGARITH_API extern WriteProcedureType FatalError;   // Divide's "Divide by zero"
+BIGARITH_API extern WriteProcedureType WriteString;  // BigIntWrite's pieces
+BIGARITH_API extern ReadProcedureType ReadString;    // BigIntRead's tokens
 // The stream the library passes to Error, Warning and FatalError. Points at
 // the standard output stream object, so messages stay in order with output.
-extern TextStream* StdErr;
+BIGARITH_API extern TextStream* StdErr;
 
 // The default hook procedures.
-void _DoError(TextStream& F, const ShortString& S);        // S and a line end
-void _DoWarning(TextStream& F, const ShortString& S);      // S and a line end
-void _DoFatalError(TextStream& F, const ShortString& S);   // S, a line end, exit status 1
-void _DoWriteString(TextStream& F, const ShortString& S);  // S
-void _DoReadString(TextStream& F, ShortString& S);         // ReadWord with WordDelimiters()
+BIGARITH_API void _DoError(TextStream& F, const ShortString& S);        // S and a line end
+BIGARITH_API void _DoWarning(TextStream& F, const ShortString& S);      // S and a line end
+BIGARITH_API void _DoFatalError(TextStream& F, const ShortString& S);   // S, a line end, exit status 1
+BIGARITH_API void _DoWriteString(TextStream& F, const ShortString& S);  // S
+BIGARITH_API void _DoReadString(TextStream& F, ShortString& S);         // ReadWord with WordDelimiters()
 
-// 0, 1, 2 and -1, each in a record of its own; never destroyed.
-extern BigInt& Zero;
-extern BigInt& One;
-extern BigInt& Two;
-extern BigInt& MinusOne;
-
-namespace Detail {
-// Runs the library start-up once; every file that includes this header runs
-// it before its own static objects are built.
-void StartUp();
-struct StartUpGuard {
-  StartUpGuard() { StartUp(); }
-};
-static const StartUpGuard TheStartUpGuard;  // NOLINT(cert-err58-cpp)
-}  // namespace Detail
+// 0, 1, 2 and -1, each in a record of its own that is never released. They
+// are read-only: share them (Assign, copies) or pass them as operands.
+BIGARITH_API extern const BigInt& Zero;
+BIGARITH_API extern const BigInt& One;
+BIGARITH_API extern const BigInt& Two;
+BIGARITH_API extern const BigInt& MinusOne;
 
 }  // namespace BigArith

@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bigarith/api.h"
+
 namespace BigArith::Platform {
 
-class TextStream {
+class BIGARITH_API TextStream {
  public:
   static constexpr std::size_t OutputBufferSize = 128;
   static constexpr unsigned char EndOfInputChar = 26;
@@ -64,7 +66,7 @@ class TextStream {
 };
 
 // The process's standard input (descriptor 0) and standard output (descriptor 1).
-extern TextStream Input;
-extern TextStream Output;
+BIGARITH_API extern TextStream Input;
+BIGARITH_API extern TextStream Output;
 
 }  // namespace BigArith::Platform

@@ -1,0 +1,19 @@
+// The process set-up of the gcd program, offered to host programs that want
+// the same. The library never calls it: a program that includes the headers
+// and links the libraries keeps every signal disposition it had.
+#pragma once
+
+#include "bigarith/api.h"
+
+namespace BigArith::Platform {
+
+// Sets up the process the way the gcd program runs, once; further calls do
+// nothing. Call it first thing in main.
+//  - A keyboard interrupt (SIGINT) ends the process with exit status 255,
+//    unless SIGINT was already ignored (a background job keeps ignoring it).
+//  - SIGPIPE is ignored, so a write into a pipe that nobody reads is a
+//    reported stream failure (exit status 32 and one line on standard error)
+//    instead of a silent death by the signal.
+BIGARITH_API void InstallConsolePolicy();
+
+}  // namespace BigArith::Platform
