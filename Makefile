@@ -1,6 +1,6 @@
-# Thin driver over CMake. `make run` builds the program in Release and starts
-# it on this terminal; `make test` builds everything and runs every test
-# through CTest.
+# Thin driver over CMake. `make run` builds the program (nothing else: no
+# GoogleTest, no GMP) and starts it on this terminal; `make test` builds
+# everything and runs every test through CTest.
 
 BUILD_DIR   ?= build
 BUILD_TYPE  ?= Release
@@ -8,25 +8,42 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE       ?= cmake
 CTEST       ?= ctest
 
-.PHONY: all configure build run test bench clean
+MAKEFLAGS += --no-print-directory
+
+# Configures $(BUILD_DIR) with the given options, quietly: the log is shown
+# only when configuring fails, and then only the project's own explanation
+# when it gave one.
+define configure
+	@mkdir -p $(BUILD_DIR)
+	@$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(1) \
+	    >$(BUILD_DIR)/configure.log 2>&1 || \
+	  { grep '^bigarith: ' $(BUILD_DIR)/configure.log || cat $(BUILD_DIR)/configure.log; exit 1; }
+endef
+
+.PHONY: all build run test bench clean
 
 all: build
 
-configure:
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+build:
+	$(call configure,-DBIGARITH_BUILD_TESTS=ON)
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS)
 
-build: configure
-	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS)
-
-run: configure
-	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target gcd
-	@$(BUILD_DIR)/bin/gcd
+# The build is shown only when it fails. At a terminal the program runs as a
+# job of its own (set -m), so a Ctrl-C reaches it alone, not make; it is how
+# the dialogue is left early, so its status 255 is not reported as a failure.
+run:
+	$(call configure,-DBIGARITH_BUILD_TESTS=OFF -DBIGARITH_BUILD_BENCH=OFF)
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target gcd >$(BUILD_DIR)/build.log 2>&1 || \
+	  { cat $(BUILD_DIR)/build.log; exit 1; }
+	@if [ -t 0 ]; then set -m; fi; $(BUILD_DIR)/bin/gcd; status=$$?; \
+	  if [ $$status -eq 255 ]; then exit 0; fi; exit $$status
 
 test: build
-	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+	@$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
-bench: configure
-	$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench gcd
+bench:
+	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench gcd
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
 	bench/whole-process $(BUILD_DIR)/bin/gcd
 
