@@ -43,7 +43,8 @@ int Options(const char* Arg) {
         "  --help     show this text and exit\n"
         "  --version  show the version and exit\n");
   }
-  if (std::strcmp(Arg, "--version") == 0) return Show("gcd (BigArith) " BIGARITH_VERSION_STRING "\n");
+  if (std::strcmp(Arg, "--version") == 0)
+    return Show("gcd (BigArith) " BIGARITH_VERSION_STRING "\n");
   std::fprintf(stderr, "gcd: unknown argument '%s'. %s\n", Arg, Usage);
   return 2;
 }

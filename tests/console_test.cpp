@@ -1,7 +1,11 @@
 // The console program, run as a child process: its dialogue byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "bigarith/version.h"
 
 #include "support/child.h"
 #include "support/dialogue.h"
@@ -49,5 +53,32 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"Hex", "$FF 1-$FF\n", Dialogue("", BadGroup, "GCD (255, 10001) = 1")},
         DialogueCase{"ExtraTokensIgnored", "4 6 8 10\n", Dialogue("", "", "GCD (4, 6) = 2")}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Options: --help and --version on standard output with status 0; anything
+// else is one usage line on standard error and status 2, without the dialogue.
+TEST(ConsoleOptions, HelpVersionAndUsage) {
+  TestSupport::ChildOptions O;
+  O.Args = {"--help"};
+  TestSupport::ChildResult R = RunChild(GCD_PROGRAM, "4 6\n", O);
+  EXPECT_EQ(R.Out.rfind("Usage: gcd [--help | --version]\n", 0), 0u) << R.Out;
+  EXPECT_NE(R.Out.find("--version"), std::string::npos);
+  EXPECT_EQ(R.Err, "");
+  EXPECT_EQ(R.Status, 0);
+
+  O.Args = {"--version"};
+  R = RunChild(GCD_PROGRAM, "4 6\n", O);
+  EXPECT_EQ(R.Out, "gcd (BigArith) " BIGARITH_VERSION_STRING "\n");
+  EXPECT_EQ(R.Status, 0);
+
+  for (const std::vector<std::string>& Args :
+       {std::vector<std::string>{"-x"}, {"12"}, {"--help", "--version"}, {""}}) {
+    O.Args = Args;
+    R = RunChild(GCD_PROGRAM, "4 6\n", O);
+    EXPECT_EQ(R.Out, "") << Args[0];
+    EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
+    EXPECT_NE(R.Err.find("Usage: gcd [--help | --version]"), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Status, 2);
+  }
+}
 
 }  // namespace

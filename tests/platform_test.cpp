@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "bigarith/bigarith.h"
-#include "platform/heap.h"
 #include "bigarith/platform/policy.h"
 #include "bigarith/platform/textstream.h"
+#include "platform/heap.h"
 #include "platform/process.h"
 
 namespace {

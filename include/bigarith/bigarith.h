@@ -24,9 +24,9 @@
 #include <cstdint>
 
 #include "bigarith/api.h"
+#include "bigarith/platform/textstream.h"
 #include "bigarith/shortstring.h"
 #include "bigarith/wordarray.h"
-#include "bigarith/platform/textstream.h"
 
 namespace BigArith {
 
@@ -130,11 +130,12 @@ BIGARITH_API extern ReadProcedureType ReadString;    // BigIntRead's tokens
 BIGARITH_API extern TextStream* StdErr;
 
 // The default hook procedures.
-BIGARITH_API void _DoError(TextStream& F, const ShortString& S);        // S and a line end
-BIGARITH_API void _DoWarning(TextStream& F, const ShortString& S);      // S and a line end
-BIGARITH_API void _DoFatalError(TextStream& F, const ShortString& S);   // S, a line end, exit status 1
+BIGARITH_API void _DoError(TextStream& F, const ShortString& S);    // S and a line end
+BIGARITH_API void _DoWarning(TextStream& F, const ShortString& S);  // S and a line end
+BIGARITH_API void _DoFatalError(TextStream& F,
+                                const ShortString& S);  // S, a line end, exit status 1
 BIGARITH_API void _DoWriteString(TextStream& F, const ShortString& S);  // S
-BIGARITH_API void _DoReadString(TextStream& F, ShortString& S);         // ReadWord with WordDelimiters()
+BIGARITH_API void _DoReadString(TextStream& F, ShortString& S);  // ReadWord with WordDelimiters()
 
 // 0, 1, 2 and -1, each in a record of its own that is never released. They
 // are read-only: share them (Assign, copies) or pass them as operands.

@@ -30,6 +30,7 @@ struct ChildOptions {
   bool StdoutReaderGone = false;  // standard output is a pipe nobody reads
   int SendSignalAfterStart = 0;   // a signal sent while the child waits for input
   std::vector<std::string> Env;   // extra environment entries
+  std::vector<std::string> Args;  // command-line arguments after the program name
 };
 
 // Whether process Pid has a handler for signal Sig (Linux: /proc/PID/status).
@@ -76,7 +77,11 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
     Envp.push_back(E.data());
   Envp.push_back(nullptr);
   std::string Path = Program;
-  char* Argv[] = {Path.data(), nullptr};
+  std::vector<std::string> ArgStore = Opt.Args;
+  std::vector<char*> Argv{Path.data()};
+  for (std::string& A : ArgStore)
+    Argv.push_back(A.data());
+  Argv.push_back(nullptr);
   // The child must see the default signal dispositions, whatever the test runner set.
   posix_spawnattr_t Attr;
   posix_spawnattr_init(&Attr);
@@ -87,7 +92,7 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   posix_spawnattr_setsigdefault(&Attr, &Def);
   posix_spawnattr_setflags(&Attr, POSIX_SPAWN_SETSIGDEF);
   pid_t Pid;
-  const int Rc = posix_spawn(&Pid, Path.c_str(), &Fa, &Attr, Argv, Envp.data());
+  const int Rc = posix_spawn(&Pid, Path.c_str(), &Fa, &Attr, Argv.data(), Envp.data());
   posix_spawn_file_actions_destroy(&Fa);
   posix_spawnattr_destroy(&Attr);
   close(In[0]);
