@@ -25,7 +25,7 @@ endef
 all: build
 
 build:
-	$(call configure,-DBIGARITH_BUILD_TESTS=ON)
+	$(call configure,-DBIGARITH_BUILD_TESTS=ON -DBIGARITH_BUILD_BENCH=ON)
 	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS)
 
 # The build is shown only when it fails. At a terminal the program runs as a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bigarith/bigarith.h"
+#include "bigarith/cxx.h"
 #include "bigarith/words.h"
 #include "biggcd/biggcd.h"
 
@@ -179,6 +180,31 @@ void GcdRows(const std::string& Name, const Pair& P, bool FromText) {
 
 // --- text -----------------------------------------------------------------
 
+void SetStrPeer(const std::string& Case, const std::string& Text) {
+  benchmark::RegisterBenchmark((Case + ":mpz_set_str").c_str(), [Text](benchmark::State& S) {
+    mpz_t Z;
+    mpz_init(Z);
+    for (auto _ : S) {
+      mpz_set_str(Z, Text.c_str(), 10);
+      benchmark::DoNotOptimize(Z);
+    }
+    mpz_clear(Z);
+  });
+}
+
+void GetStrPeer(const std::string& Case, const std::string& Text) {
+  benchmark::RegisterBenchmark((Case + ":mpz_get_str").c_str(), [Text](benchmark::State& S) {
+    mpz_t Z;
+    mpz_init_set_str(Z, Text.c_str(), 10);
+    char Buf[300];
+    for (auto _ : S) {
+      mpz_get_str(Buf, 10, Z);
+      benchmark::DoNotOptimize(Buf);
+    }
+    mpz_clear(Z);
+  });
+}
+
 void TextRows() {
   const Pair P = RandomPair(255, 31);
   benchmark::RegisterBenchmark("Parse 255 digits:AssignString", [P](benchmark::State& S) {
@@ -195,15 +221,7 @@ void TextRows() {
       benchmark::DoNotOptimize(A.Number);
     }
   });
-  benchmark::RegisterBenchmark("Parse 255 digits:mpz_set_str", [P](benchmark::State& S) {
-    mpz_t Z;
-    mpz_init(Z);
-    for (auto _ : S) {
-      mpz_set_str(Z, P.A.c_str(), 10);
-      benchmark::DoNotOptimize(Z);
-    }
-    mpz_clear(Z);
-  });
+  SetStrPeer("Parse 255 digits", P.A);
   benchmark::RegisterBenchmark("Write 255 digits:BigIntWrite", [P](benchmark::State& S) {
     BigInt A;
     A.AssignString(P.A);
@@ -218,16 +236,36 @@ void TextRows() {
       benchmark::DoNotOptimize(Collected.data());
     }
   });
-  benchmark::RegisterBenchmark("Write 255 digits:mpz_get_str", [P](benchmark::State& S) {
+  GetStrPeer("Write 255 digits", P.A);
+
+  // The C++ face, beside the same peers.
+  benchmark::RegisterBenchmark("Parse() 255 digits:Parse", [P](benchmark::State& S) {
+    BigArith::ParseResult R = BigArith::Parse(P.A);
+    mpz_t Z, Got;
+    mpz_init_set_str(Z, P.A.c_str(), 10);
+    mpz_init(Got);
+    mpz_import(Got, R.Value().Number->Len, -1, 2, 0, 0, R.Value().Number->Data);
+    Verify(mpz_cmp(Got, Z) == 0, "Parse");
+    mpz_clears(Z, Got, nullptr);
+    for (auto _ : S) {
+      BigArith::ParseResult Again = BigArith::Parse(P.A);
+      benchmark::DoNotOptimize(Again.Value().Number);
+    }
+  });
+  SetStrPeer("Parse() 255 digits", P.A);
+  benchmark::RegisterBenchmark("ToString() 255 digits:ToString", [P](benchmark::State& S) {
+    BigInt A;
+    A.AssignString(P.A);
     mpz_t Z;
     mpz_init_set_str(Z, P.A.c_str(), 10);
-    char Buf[300];
-    for (auto _ : S) {
-      mpz_get_str(Buf, 10, Z);
-      benchmark::DoNotOptimize(Buf);
-    }
+    Verify(BigArith::ToString(A) == Dec(Z), "ToString");
     mpz_clear(Z);
+    for (auto _ : S) {
+      std::string T = BigArith::ToString(A);
+      benchmark::DoNotOptimize(T.data());
+    }
   });
+  GetStrPeer("ToString() 255 digits", P.A);
 }
 
 // --- division -------------------------------------------------------------

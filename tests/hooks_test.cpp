@@ -188,3 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// A WriteString hook may call the library, even on the number being written:
+// BigIntWrite looks at the record only after the sign is sent.
+BigArith::BigInt* Target = nullptr;
+const char* NewValue = nullptr;
+std::string Sent;
+void Reassigning(BigArith::TextStream&, const BigArith::ShortString& S) {
+  Sent += S.View();
+  Sent += '|';
+  if (S.View() == "-" && Target != nullptr) Target->AssignString(NewValue);
+}
+
+TEST(HookReentry, WriteStringMayReassignTheNumberBeingWritten) {
+  const std::pair<const char*, const char*> Cases[] = {{"123456789", "-|1|2345|6789|"},
+                                                       {"0", "-|0|"}};
+  for (const auto& [After, Expected] : Cases) {
+    BigArith::BigInt X;
+    X.AssignString("-98765432109876543210");
+    Target = &X;
+    NewValue = After;
+    Sent.clear();
+    const auto Saved = BigArith::WriteString;
+    BigArith::WriteString = Reassigning;
+    X.BigIntWrite(BigArith::Output);
+    BigArith::WriteString = Saved;
+    Target = nullptr;
+    EXPECT_EQ(Sent, Expected);
+  }
+}
+
+}  // namespace

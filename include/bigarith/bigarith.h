@@ -66,6 +66,17 @@ class BIGARITH_API BigInt {
     Assign(B);
     return *this;
   }
+  // Moves hand B's share over without touching Refs; B then holds nothing,
+  // as after Done, until Init or an assignment gives it a value again.
+  BigInt(BigInt&& B) noexcept : Number(B.Number) { B.Number = nullptr; }
+  BigInt& operator=(BigInt&& B) noexcept {
+    if (this != &B) {
+      _Free();
+      Number = B.Number;
+      B.Number = nullptr;
+    }
+    return *this;
+  }
   // Done.
   ~BigInt() {
     if (Number != nullptr) Done();
