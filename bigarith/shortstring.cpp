@@ -92,15 +92,23 @@ bool Detail::Str2Word(std::string_view T, std::uint16_t& I) {
     ++Pos;
   }
   if (Pos > L) return Fail(L + 1);
+  // The conversion reads every digit, whatever the value has grown to: a
+  // character it cannot use is reported before the range is. The value stops
+  // growing at the digit that made it too large.
   std::uint32_t Value = 0;
+  std::size_t TooLargeAt = 0;
   for (; Pos <= L; ++Pos) {
     int Digit =
         Base == 16 ? HexValue(At(Pos)) : (At(Pos) >= '0' && At(Pos) <= '9' ? At(Pos) - '0' : -1);
     if (Digit < 0) return Fail(Pos);
+    if (TooLargeAt != 0) continue;
     Value = Value * Base + static_cast<unsigned>(Digit);
-    if (Value > 65535) return Fail(Pos);
+    if (Value > 65535) TooLargeAt = Pos;
   }
+  // Out of range: a value below zero at its "-", one above 65535 at the
+  // digit that made it too large.
   if (MinusPos != 0 && Value != 0) return Fail(MinusPos);
+  if (TooLargeAt != 0) return Fail(TooLargeAt);
   I = static_cast<std::uint16_t>(Value);
   return true;
 }

@@ -71,11 +71,18 @@ TEST(Str2WordHelper, GroupConversion) {
       {"\t1", false, 1},
       {"65536", false, 5},
       {"$FFFFF", false, 6},
+      // A character the conversion cannot use is found past a value that is
+      // already too large.
+      {"70000a", false, 6},
+      {"99999999999x", false, 12},
       // A value below zero fails at the position of its "-".
       {"-345", false, 1},
       {" -23", false, 2},
       {"-$FF", false, 1},
       {"-1", false, 1},
+      {"-65536", false, 1},
+      {"-$10000", false, 1},
+      {"-70000a", false, 7},
   };
   for (const GroupCase& C : Cases) {
     std::uint16_t I = 0xAAAA;

@@ -95,7 +95,8 @@ BIGARITH_API ShortString Trim(const ShortString& S);
 // which must run to the end. On success I := the value and the result is true.
 // On failure I := the 1-based position of the first character that cannot be
 // used (the length plus 1 when the text ends too early) and the result is
-// false. A value outside 0..65535 fails too: a negative value at the position
+// false; such a character is found even past a value that is already too
+// large. A value outside 0..65535 fails too: a negative value at the position
 // of its "-", a value above 65535 at the digit that made it too large.
 BIGARITH_API bool Str2Word(const ShortString& S, std::uint16_t& I);
 
