@@ -1,11 +1,13 @@
 #include "bigarith/platform/textstream.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/interrupt.h"
 #include "platform/process.h"
 
 namespace BigArith::Platform {
@@ -25,6 +27,9 @@ namespace {
 
 bool TextStream::FillInput() {
   for (;;) {
+    // Under the console policy the wait comes first, so that an interrupt
+    // cannot slip in between a check and a blocking read.
+    if (InterruptWatched && !WaitUntilReady(Fd_, POLLIN)) StreamFailure(errno, "waiting for", Fd_);
     ssize_t Got = read(Fd_, InBuf_, sizeof InBuf_);
     if (Got > 0) {
       InPos_ = 0;
@@ -32,12 +37,20 @@ bool TextStream::FillInput() {
       return true;
     }
     if (Got == 0) return false;
-    if (errno == EINTR) continue;
-    StreamFailure(errno, "reading from", Fd_);
+    if (errno == EINTR) {
+      HonourInterrupt();
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A descriptor left non-blocking: input that is not there yet is
+      // waited for, not taken for a failure.
+      if (!WaitUntilReady(Fd_, POLLIN)) StreamFailure(errno, "waiting for", Fd_);
+    } else {
+      StreamFailure(errno, "reading from", Fd_);
+    }
   }
 }
 
 bool TextStream::ReadChar(unsigned char& Ch) {
+  if (InterruptPending) HonourInterrupt();
   if (InPos_ == InLen_ && !FillInput()) {
     Ch = EndOfInputChar;
     return false;
@@ -46,21 +59,38 @@ bool TextStream::ReadChar(unsigned char& Ch) {
   return true;
 }
 
+void TextStream::GiveBackUnread() {
+  if (InPos_ == InLen_) return;
+  // Fails harmlessly where the descriptor cannot seek (pipes, terminals).
+  if (lseek(Fd_, -static_cast<off_t>(InLen_ - InPos_), SEEK_CUR) >= 0) InPos_ = InLen_;
+}
+
 bool TextStream::WriteRaw(const char* Text, std::size_t Len, int& Errno) {
   while (Len > 0) {
     ssize_t Done = write(Fd_, Text, Len);
-    if (Done < 0) {
-      if (errno == EINTR) continue;
+    if (Done > 0) {
+      Text += Done;
+      Len -= static_cast<std::size_t>(Done);
+    } else if (Done == 0) {
+      Errno = EIO;  // nothing written and no error: it would only repeat
+      return false;
+    } else if (errno == EINTR) {
+      HonourInterrupt();
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!WaitUntilReady(Fd_, POLLOUT)) {
+        Errno = errno;
+        return false;
+      }
+    } else {
       Errno = errno;
       return false;
     }
-    Text += Done;
-    Len -= static_cast<std::size_t>(Done);
   }
   return true;
 }
 
 void TextStream::WriteOut(const char* Text, std::size_t Len) {
+  if (InterruptPending) HonourInterrupt();
   if (Mode_ == Mode::Unknown) Mode_ = isatty(Fd_) ? Mode::Terminal : Mode::Buffered;
   int Errno = 0;
   if (Mode_ == Mode::Terminal) {

@@ -1,6 +1,9 @@
 // The console program in bad environments and on extreme input.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <random>
 #include <regex>
@@ -58,11 +61,81 @@ TEST(Faults, StandardInputClosed) {
   EXPECT_EQ(R.Out, Banner + "Input the first  number... ") << "pending output is written first";
 }
 
+// Ctrl-C while the program waits: what it wrote so far (buffered, since the
+// output is a pipe) is written before it ends with 255.
 TEST(Faults, InterruptWhileWaitingForInput) {
   ChildOptions O;
   O.SendSignalAfterStart = SIGINT;
   const ChildResult R = RunChild(GCD_PROGRAM, "", O);
   EXPECT_EQ(R.Status, 255);
+  EXPECT_EQ(R.Out, Banner + "Input the first  number... ");
+  EXPECT_EQ(R.Err, "");
+}
+
+// Descriptors a parent left non-blocking: input that is not there yet and a
+// pipe that is full for now are waited for.
+TEST(Faults, NonBlockingDescriptorsAreWaitedFor) {
+  ChildOptions In;
+  In.StdinNonBlocking = true;
+  In.FeedAfterMs = 300;
+  ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", In);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Out, Normal);
+
+  ChildOptions Out;
+  Out.StdoutFullNonBlocking = true;
+  Out.ReadAfterMs = 300;
+  R = RunChild(GCD_PROGRAM, "-12\n18\n", Out);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  ASSERT_GT(R.Prefill, 0u);
+  EXPECT_EQ(R.Out, std::string(R.Prefill, 'x') + Normal);
+}
+
+// A file-size limit is a write failure like any other (EFBIG), not death by
+// SIGXFSZ.
+TEST(Faults, FileSizeLimitIsAReportedWriteFailure) {
+  char Path[] = "/tmp/gcd-fsize-XXXXXX";
+  const int Fd = mkstemp(Path);
+  ASSERT_GE(Fd, 0);
+  close(Fd);
+  ChildOptions O;
+  O.Args = {"-c", "ulimit -f 0; exec \"$0\" > \"$1\"", GCD_PROGRAM, Path};
+  const ChildResult R = RunChild("/bin/sh", "-12\n18\n", O);
+  unlink(Path);
+  ExpectOneLineReport(R, EFBIG);
+}
+
+// A write() that writes nothing and reports no error is a failure, not a
+// reason to try again for ever.
+TEST(Faults, WriteThatWritesNothingIsAFailure) {
+  ChildOptions O;
+  O.Env = {"LD_PRELOAD=" ZERO_WRITE_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  ExpectOneLineReport(R, EIO);
+}
+
+// Standard input that can seek is left just past the last character used, so
+// whoever reads it next gets the rest.
+TEST(Faults, SeekableInputIsLeftPastTheLastCharacterUsed) {
+  const std::pair<std::string, off_t> Cases[] = {
+      {"-12 18 and the rest\n", 7},               // the blank after 18 is used to end it
+      {"-12\n18\nmore\n", 7},                     // so is the line feed
+      {"  4\r\n\t6", 7},                          // the end of the file
+      {std::string(300, '1') + " 5 rest", 301}};  // the second token: the last 44 ones
+  for (const auto& [Input, Offset] : Cases) {
+    char Path[] = "/tmp/gcd-input-XXXXXX";
+    const int Fd = mkstemp(Path);
+    ASSERT_GE(Fd, 0);
+    unlink(Path);
+    ASSERT_EQ(write(Fd, Input.data(), Input.size()), static_cast<ssize_t>(Input.size()));
+    lseek(Fd, 0, SEEK_SET);
+    ChildOptions O;
+    O.StdinFd = Fd;
+    const ChildResult R = RunChild(GCD_PROGRAM, "", O);
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), Offset) << Input;
+    close(Fd);
+  }
 }
 
 // Every allocation of a run fails in turn: each such run ends with the one

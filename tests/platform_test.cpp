@@ -134,18 +134,25 @@ TEST(Process, LibraryInstallsNoSignalHandler) {
   }
 }
 
+// The handler only records the interrupt; the next stream operation writes
+// what is pending and ends the process with 255.
 TEST(Process, ConsolePolicyEndsAKeyboardInterruptWithStatus255) {
   EXPECT_EXIT(
       {
+        dup2(2, 1);  // standard output now goes where the death test can see it
         BigArith::Platform::InstallConsolePolicy();
+        BigArith::Output.Write("pending");
         raise(SIGINT);
+        BigArith::Output.Write(" and not this");
+        _exit(7);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(255), "^pending$");
   EXPECT_EXIT(
       {
         signal(SIGINT, SIG_IGN);  // an ignored interrupt stays ignored
         BigArith::Platform::InstallConsolePolicy();
         raise(SIGINT);
+        BigArith::Output.Write("x");
         _exit(7);
       },
       ::testing::ExitedWithCode(7), "");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,19 +19,25 @@ extern char** environ;
 namespace TestSupport {
 
 struct ChildResult {
-  std::string Out;  // standard output
-  std::string Err;  // standard error
-  int Status = -1;  // exit status, or 128 + signal
+  std::size_t Prefill = 0;  // bytes of 'x' put into standard output before the child ran
+  std::string Out;          // standard output
+  std::string Err;          // standard error
+  int Status = -1;          // exit status, or 128 + signal
 };
 
 struct ChildOptions {
-  bool CloseStdin = false;        // standard input closed
-  bool CloseStdout = false;       // standard output closed
-  bool StdoutToDevFull = false;   // standard output is /dev/full
-  bool StdoutReaderGone = false;  // standard output is a pipe nobody reads
-  int SendSignalAfterStart = 0;   // a signal sent while the child waits for input
-  std::vector<std::string> Env;   // extra environment entries
-  std::vector<std::string> Args;  // command-line arguments after the program name
+  bool CloseStdin = false;             // standard input closed
+  bool CloseStdout = false;            // standard output closed
+  bool StdoutToDevFull = false;        // standard output is /dev/full
+  bool StdoutReaderGone = false;       // standard output is a pipe nobody reads
+  int SendSignalAfterStart = 0;        // a signal sent while the child waits for input
+  std::vector<std::string> Env;        // extra environment entries
+  std::vector<std::string> Args;       // command-line arguments after the program name
+  int StdinFd = -1;                    // an open file to read from instead of the input pipe
+  bool StdinNonBlocking = false;       // the input pipe is left non-blocking
+  int FeedAfterMs = 0;                 // the input is written only after this long
+  bool StdoutFullNonBlocking = false;  // standard output: a non-blocking pipe, filled up
+  int ReadAfterMs = 0;                 // standard output is read only after this long
 };
 
 // Whether process Pid has a handler for signal Sig (Linux: /proc/PID/status).
@@ -55,6 +62,8 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   posix_spawn_file_actions_init(&Fa);
   if (Opt.CloseStdin) {
     posix_spawn_file_actions_addclose(&Fa, 0);
+  } else if (Opt.StdinFd >= 0) {
+    posix_spawn_file_actions_adddup2(&Fa, Opt.StdinFd, 0);
   } else {
     posix_spawn_file_actions_adddup2(&Fa, In[0], 0);
   }
@@ -66,6 +75,15 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
     posix_spawn_file_actions_adddup2(&Fa, Out[1], 1);
   }
   posix_spawn_file_actions_adddup2(&Fa, Err[1], 2);
+  if (Opt.StdinNonBlocking) fcntl(In[0], F_SETFL, O_NONBLOCK);
+  if (Opt.StdoutFullNonBlocking) {
+    // The pipe is shared with the child: what fills it here, the child finds full.
+    fcntl(Out[1], F_SETFL, O_NONBLOCK);
+    const std::string Chunk(4096, 'x');
+    ssize_t N;
+    while ((N = write(Out[1], Chunk.data(), Chunk.size())) > 0)
+      Res.Prefill += static_cast<std::size_t>(N);
+  }
   if (Opt.StdoutReaderGone) close(Out[0]);
   std::vector<std::string> EnvStore;
   for (char** E = environ; *E; ++E)
@@ -121,12 +139,18 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
     close(In[1]);
     InOpen = false;
   }
+  const auto Start = std::chrono::steady_clock::now();
+  auto Elapsed = [&](int Ms) {
+    return std::chrono::steady_clock::now() - Start >= std::chrono::milliseconds(Ms);
+  };
   while (OutOpen || ErrOpen) {
     std::vector<pollfd> P;
-    if (InOpen) P.push_back({In[1], POLLOUT, 0});
-    if (OutOpen) P.push_back({Out[0], POLLIN, 0});
+    const bool Feeding = Elapsed(Opt.FeedAfterMs), Reading = Elapsed(Opt.ReadAfterMs);
+    if (InOpen && Feeding) P.push_back({In[1], POLLOUT, 0});
+    if (OutOpen && Reading) P.push_back({Out[0], POLLIN, 0});
     if (ErrOpen) P.push_back({Err[0], POLLIN, 0});
-    if (poll(P.data(), P.size(), 10000) <= 0) break;
+    const int Got = poll(P.data(), P.size(), Feeding && Reading ? 10000 : 10);
+    if (Got < 0 || (Got == 0 && Feeding && Reading)) break;
     for (const pollfd& F : P) {
       if (!F.revents) continue;
       if (F.fd == In[1]) {

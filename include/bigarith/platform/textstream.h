@@ -10,8 +10,10 @@
 // buffer fills, on Flush, and when the process ends. A line end is a carriage
 // return and a line feed.
 //
-// A read or write that fails ends the process at once: one line on standard
-// error and the system's error number as exit status.
+// A descriptor left non-blocking is waited for, not taken for a failure. A
+// read or write that fails (a write that writes nothing included) ends the
+// process at once: one line on standard error and the system's error number
+// as exit status.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +31,12 @@ class BIGARITH_API TextStream {
 
   // A stream over an open file descriptor; nothing is touched until first use.
   constexpr explicit TextStream(int Fd) : Fd_(Fd) {}
-  // Writes what is still waiting (a failure ends the process).
-  ~TextStream() { Flush(); }
+  // Writes what is still waiting (a failure ends the process) and gives
+  // unread input back (GiveBackUnread).
+  ~TextStream() {
+    Flush();
+    GiveBackUnread();
+  }
   TextStream(const TextStream&) = delete;
   TextStream& operator=(const TextStream&) = delete;
 
@@ -46,6 +52,11 @@ class BIGARITH_API TextStream {
   void Flush();
   // The same, but a failure only makes it return false (and drops the text).
   bool TryFlush();
+
+  // Input read ahead but not used is given back where the file can seek: its
+  // offset is left just past the last character ReadChar returned. Pipes and
+  // terminals are left as they are.
+  void GiveBackUnread();
 
   int Fd() const { return Fd_; }
 
