@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "bigarith/bigarith.h"
 #include "bigarith/platform/policy.h"
@@ -19,19 +20,51 @@ using BigArith::Platform::GetMem;
 using BigArith::Platform::Ledger;
 using BigArith::Platform::TextStream;
 
-TEST(Heap, LedgerCountsBlocksBytesAndSizeMismatches) {
+TEST(Heap, LedgerCountsBlocksAndBytes) {
   const auto Start = Ledger();
   void* P = GetMem(10);
   void* Q = GetMem(0);
-  EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks + 2);
-  EXPECT_EQ(Ledger().LiveBytes, Start.LiveBytes + 10);
+  void* Big = GetMem(5000);  // beyond the pool
+  EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks + 3);
+  EXPECT_EQ(Ledger().LiveBytes, Start.LiveBytes + 5010);
+  EXPECT_EQ(Ledger().Allocations, Start.Allocations + 3);
   FreeMem(Q, 0);
-  FreeMem(P, 12);
+  FreeMem(P, 10);
+  FreeMem(Big, 5000);
   EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks);
   EXPECT_EQ(Ledger().LiveBytes, Start.LiveBytes);
-  EXPECT_EQ(Ledger().SizeMismatches, Start.SizeMismatches + 1);
   FreeMem(nullptr, 5);
   EXPECT_EQ(Ledger().LiveBlocks, Start.LiveBlocks);
+}
+
+// A block released twice, or with another size, is reported and the process
+// stops there, for pooled and for large blocks alike.
+TEST(Heap, DoubleReleaseAndSizeMismatchAreReported) {
+  for (std::size_t Bytes : {std::size_t{0}, std::size_t{24}, std::size_t{4000}}) {
+    SCOPED_TRACE(Bytes);
+    EXPECT_DEATH(
+        {
+          void* P = GetMem(Bytes);
+          FreeMem(P, Bytes);
+          FreeMem(P, Bytes);
+        },
+        "heap: block 0x[0-9a-f]+ released twice");
+    EXPECT_DEATH(FreeMem(GetMem(Bytes), Bytes + 2),
+                 "released with another size \\(allocated with [0-9]+ bytes, released with");
+  }
+}
+
+// Blocks of the pool are reused, and a reused block holds what its new owner
+// writes, not what the last one left.
+TEST(Heap, PooledBlocksAreReusedWhole) {
+  auto* A = static_cast<unsigned char*>(GetMem(40));
+  std::memset(A, 0xAB, 40);
+  FreeMem(A, 40);
+  auto* B = static_cast<unsigned char*>(GetMem(40));
+  std::memset(B, 0x11, 40);
+  for (int I = 0; I < 40; ++I)
+    ASSERT_EQ(B[I], 0x11);
+  FreeMem(B, 40);
 }
 
 TEST(Heap, FailedAllocationEndsWithStatus203) {
