@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <random>
 #include <regex>
@@ -109,7 +110,9 @@ TEST(Faults, FileSizeLimitIsAReportedWriteFailure) {
 // reason to try again for ever.
 TEST(Faults, WriteThatWritesNothingIsAFailure) {
   ChildOptions O;
-  O.Env = {"LD_PRELOAD=" ZERO_WRITE_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  const char* Asan = std::getenv("ASAN_OPTIONS");  // a sanitizer build must let it in first
+  O.Env = {"LD_PRELOAD=" ZERO_WRITE_LIBRARY,
+           "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"};
   const ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
   ExpectOneLineReport(R, EIO);
 }

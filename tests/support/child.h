@@ -86,8 +86,14 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   }
   if (Opt.StdoutReaderGone) close(Out[0]);
   std::vector<std::string> EnvStore;
-  for (char** E = environ; *E; ++E)
-    EnvStore.emplace_back(*E);
+  // The extra entries replace inherited ones of the same name.
+  auto Name = [](const std::string& E) { return E.substr(0, E.find('=') + 1); };
+  for (char** E = environ; *E; ++E) {
+    bool Replaced = false;
+    for (const std::string& X : Opt.Env)
+      Replaced = Replaced || Name(X) == Name(*E);
+    if (!Replaced) EnvStore.emplace_back(*E);
+  }
   for (const std::string& E : Opt.Env)
     EnvStore.push_back(E);
   std::vector<char*> Envp;
