@@ -13,8 +13,9 @@
 
 #include "bigarith/bigarith.h"
 #include "bigarith/cxx.h"
-#include "bigarith/words.h"
 #include "biggcd/biggcd.h"
+#include "support/collect.h"
+#include "support/gmp.h"
 
 namespace {
 
@@ -63,35 +64,11 @@ Pair FibonacciPair(std::size_t Digits) {
 
 // --- helpers --------------------------------------------------------------
 
-std::string Collected;
-void Collect(BigArith::TextStream&, const BigArith::ShortString& S) {
-  Collected += S.View();
-}
+using TestSupport::Dec;
+using TestSupport::Text;
+using TestSupport::Written;
+
 void Silent(BigArith::TextStream&, const BigArith::ShortString&) {}
-
-std::string Text(const BigInt& X) {
-  Collected.clear();
-  X.BigIntWrite(BigArith::Output);
-  return Collected;
-}
-
-std::string Dec(mpz_srcptr Z) {
-  std::string S(mpz_sizeinbase(Z, 10) + 2, '\0');
-  mpz_get_str(S.data(), 10, Z);
-  S.resize(std::char_traits<char>::length(S.c_str()));
-  return S;
-}
-
-// A number of any size through the library's own entry point (_NewNumber),
-// for sizes beyond what a 255-character string holds.
-void SetFromMpz(BigInt& X, mpz_srcptr Z) {
-  const std::size_t N = (mpz_sizeinbase(Z, 2) + 15) / 16;
-  BigArith::PWordArray P = BigArith::Detail::NewWords(N);
-  std::size_t Count = 0;
-  mpz_export(P, &Count, -1, 2, 0, 0, Z);
-  X._NewNumber(static_cast<std::int8_t>(mpz_sgn(Z)), P, static_cast<std::uint16_t>(Count),
-               static_cast<std::uint16_t>(N));
-}
 
 void Verify(bool Ok, const char* What) {
   if (!Ok) {
@@ -126,9 +103,9 @@ void GcdRows(const std::string& Name, const Pair& P, bool FromText) {
     } else {
       mpz_t Z;
       mpz_init_set_str(Z, P.A.c_str(), 10);
-      SetFromMpz(A, Z);
+      TestSupport::FromMpz(A, Z);
       mpz_set_str(Z, P.B.c_str(), 10);
-      SetFromMpz(B, Z);
+      TestSupport::FromMpz(B, Z);
       mpz_clear(Z);
     }
   };
@@ -143,7 +120,7 @@ void GcdRows(const std::string& Name, const Pair& P, bool FromText) {
     BigGCD::BigIntGCD(D, A, B);
     mpz_t Got;
     mpz_init(Got);
-    mpz_import(Got, D.Number->Len, -1, 2, 0, 0, D.Number->Data);
+    TestSupport::ToMpz(Got, D);
     Verify(mpz_cmp(Got, G) == 0, "BigIntGCD");
     mpz_clears(X, Y, G, Got, nullptr);
     for (auto _ : S) {
@@ -213,7 +190,7 @@ void TextRows() {
     mpz_t Z, Got;
     mpz_init_set_str(Z, P.A.c_str(), 10);
     mpz_init(Got);
-    mpz_import(Got, A.Number->Len, -1, 2, 0, 0, A.Number->Data);
+    TestSupport::ToMpz(Got, A);
     Verify(mpz_cmp(Got, Z) == 0, "AssignString");
     mpz_clears(Z, Got, nullptr);
     for (auto _ : S) {
@@ -229,11 +206,11 @@ void TextRows() {
     mpz_init_set_str(Z, P.A.c_str(), 10);
     Verify(Text(A) == Dec(Z), "BigIntWrite");
     mpz_clear(Z);
-    Collected.reserve(512);
+    Written.reserve(512);
     for (auto _ : S) {
-      Collected.clear();
+      Written.clear();
       A.BigIntWrite(BigArith::Output);
-      benchmark::DoNotOptimize(Collected.data());
+      benchmark::DoNotOptimize(Written.data());
     }
   });
   GetStrPeer("Write 255 digits", P.A);
@@ -244,7 +221,7 @@ void TextRows() {
     mpz_t Z, Got;
     mpz_init_set_str(Z, P.A.c_str(), 10);
     mpz_init(Got);
-    mpz_import(Got, R.Value().Number->Len, -1, 2, 0, 0, R.Value().Number->Data);
+    TestSupport::ToMpz(Got, R.Value());
     Verify(mpz_cmp(Got, Z) == 0, "Parse");
     mpz_clears(Z, Got, nullptr);
     for (auto _ : S) {
@@ -315,22 +292,22 @@ void ConsoleRows() {
     mpz_gcd(G, X, Y);
     const std::string Expected = P.A + P.B + Dec(G);
     mpz_clears(X, Y, G, nullptr);
-    Collected.reserve(1024);
+    Written.reserve(1024);
     bool Checked = false;
     for (auto _ : S) {
       BigInt A, B, D;
       A.AssignString(P.A);
       B.AssignString(P.B);
       BigGCD::BigIntGCD(D, A, B);
-      Collected.clear();
+      Written.clear();
       A.BigIntWrite(BigArith::Output);
       B.BigIntWrite(BigArith::Output);
       D.BigIntWrite(BigArith::Output);
       if (!Checked) {
-        Verify(Collected == Expected, "console run");
+        Verify(Written == Expected, "console run");
         Checked = true;
       }
-      benchmark::DoNotOptimize(Collected.data());
+      benchmark::DoNotOptimize(Written.data());
     }
   });
   benchmark::RegisterBenchmark("Console run 255 digits:GMP", [P](benchmark::State& S) {
@@ -384,7 +361,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int Argc, char** Argv) {
-  BigArith::WriteString = Collect;
+  BigArith::WriteString = TestSupport::CollectWrite;
   BigArith::Warning = Silent;
   GcdRows("GCD 20 digits", RandomPair(20, 1), true);
   GcdRows("GCD 80 digits", RandomPair(80, 2), true);

@@ -1,4 +1,4 @@
-// Divide on fuzzer-chosen word arrays, against GMP's mpz_tdiv_qr.
+// Divide and Res on fuzzer-chosen word arrays, against GMP's mpz_tdiv_qr.
 #include <cstdint>
 #include <vector>
 
@@ -10,11 +10,11 @@ using namespace FuzzSupport;
 using TestSupport::Normalised;
 using TestSupport::SetWords;
 
-// Layout: one byte of flags (signs, aliasing shape), one byte giving the
+// Layout: one byte of flags (signs, target shape), one byte giving the
 // divisor's share of the words, then the words of dividend and divisor.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size < 2) return 0;
-  InstallHooks();
+  CollectText();
   const std::uint8_t Flags = Data[0];
   const std::size_t Words = (Size - 2) / 2;
   const std::size_t CWords = Words == 0 ? 0 : 1 + Data[1] % Words;
@@ -34,37 +34,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     ToMpz(MB, B);
     ToMpz(MC, C);
     mpz_tdiv_qr(MQ, MR, MB, MC);
-    // Shapes: separate targets, or targets that are the operands themselves.
-    switch ((Flags >> 2) % 4) {
-      case 0:
+    // Other holders of the operands' records: they keep their values,
+    // whatever the shape.
+    const BigArith::BigInt HoldB = B, HoldC = C;
+    BigArith::BigInt T;
+    bool WithQuotient = true;
+    switch ((Flags >> 2) % 6) {
+      case 0:  // separate targets
         BigArith::Divide(Q, B, C, R);
         break;
-      case 1:
+      case 1:  // the targets are the operands
         Q.Assign(B);
         R.Assign(C);
         BigArith::Divide(Q, Q, R, R);
         break;
-      case 2:
-        Q.Assign(C);
-        R.Assign(B);
-        BigArith::Divide(R, Q, Q, R);
+      case 2:  // one object for both targets: it gets the remainder
+        BigArith::Divide(T, B, C, T);
+        R.Assign(T);
+        WithQuotient = false;
         break;
-      default:
+      case 3:  // the remainder target shares the divisor's record (Euclid's loop)
         R.Assign(C);
         BigArith::Divide(Q, B, R, R);
         break;
+      case 4:  // one object for both targets, and it is the dividend
+        T.Assign(B);
+        BigArith::Divide(T, T, C, T);
+        R.Assign(T);
+        WithQuotient = false;
+        break;
+      default:  // Res, into a fresh target and onto the dividend itself
+        BigArith::Res(R, B, C);
+        T.Assign(B);
+        BigArith::Res(T, T, C);
+        ToMpz(GR, T);
+        Check(mpz_cmp(MR, GR) == 0, "Res onto the dividend differs: " + Dec(MB) + " / " + Dec(MC));
+        WithQuotient = false;
+        break;
     }
-    if ((Flags >> 2) % 4 == 2) {
-      // Both targets one object: it receives the remainder of C / C, zero.
-      Check(R.IsZero(), "C mod C is not zero");
-    } else {
+    ToMpz(GR, R);
+    Check(mpz_cmp(MR, GR) == 0, "remainder differs from GMP: " + Dec(MB) + " / " + Dec(MC));
+    Check(R.IsZero() || R.Number->Data[R.Number->Len - 1] != 0, "remainder not normalised");
+    if (WithQuotient) {
       ToMpz(GQ, Q);
-      ToMpz(GR, R);
-      Check(mpz_cmp(MQ, GQ) == 0 && mpz_cmp(MR, GR) == 0,
-            "Divide differs from GMP: " + Dec(MB) + " / " + Dec(MC));
+      Check(mpz_cmp(MQ, GQ) == 0, "quotient differs from GMP: " + Dec(MB) + " / " + Dec(MC));
       Check(Q.IsZero() || Q.Number->Data[Q.Number->Len - 1] != 0, "quotient not normalised");
-      Check(R.IsZero() || R.Number->Data[R.Number->Len - 1] != 0, "remainder not normalised");
     }
+    ToMpz(GQ, HoldB);
+    ToMpz(GR, HoldC);
+    Check(mpz_cmp(GQ, MB) == 0 && mpz_cmp(GR, MC) == 0, "an operand's other holder changed");
+    ToMpz(GQ, B);
+    ToMpz(GR, C);
+    Check(mpz_cmp(GQ, MB) == 0 && mpz_cmp(GR, MC) == 0, "an operand changed");
     mpz_clears(MB, MC, MQ, MR, GQ, GR, nullptr);
   }
   Mark.CheckBalanced();

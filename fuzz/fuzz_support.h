@@ -1,8 +1,6 @@
-// Shared by the fuzz targets: hooks that collect text, GMP conversions, and a
-// check that stops the run with a message.
+// Shared by the fuzz targets: the test support's collectors and GMP helpers,
+// and a check that stops the run with a message.
 #pragma once
-
-#include <gmp.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,31 +9,16 @@
 
 #include "bigarith/bigarith.h"
 #include "platform/heap.h"
+#include "support/collect.h"
+#include "support/gmp.h"
 
 namespace FuzzSupport {
 
-inline std::string Written;
-inline std::string Warned;
-
-inline void CollectWrite(BigArith::TextStream&, const BigArith::ShortString& S) {
-  Written += S.View();
-}
-inline void CollectWarning(BigArith::TextStream&, const BigArith::ShortString& S) {
-  Warned += S.View();
-  Warned += '\n';
-}
-inline void CollectFatal(BigArith::TextStream&, const BigArith::ShortString& S) {
-  Warned += "fatal:";
-  Warned += S.View();
-  Warned += '\n';
-}
-
-// Routes the library's text into the strings above.
-inline void InstallHooks() {
-  BigArith::WriteString = CollectWrite;
-  BigArith::Warning = CollectWarning;
-  BigArith::FatalError = CollectFatal;
-}
+using TestSupport::CollectText;
+using TestSupport::Dec;
+using TestSupport::Text;
+using TestSupport::ToMpz;
+using TestSupport::Warned;
 
 [[noreturn]] inline void Fail(const std::string& What) {
   std::fprintf(stderr, "MISMATCH: %s\n", What.c_str());
@@ -44,27 +27,6 @@ inline void InstallHooks() {
 
 inline void Check(bool Ok, const std::string& What) {
   if (!Ok) Fail(What);
-}
-
-inline std::string Text(const BigArith::BigInt& X) {
-  Written.clear();
-  X.BigIntWrite(BigArith::Output);
-  return Written;
-}
-
-inline std::string Dec(mpz_srcptr Z) {
-  char* P = mpz_get_str(nullptr, 10, Z);
-  std::string S(P);
-  void (*FreeFn)(void*, size_t);
-  mp_get_memory_functions(nullptr, nullptr, &FreeFn);
-  FreeFn(P, S.size() + 1);
-  return S;
-}
-
-inline void ToMpz(mpz_ptr Z, const BigArith::BigInt& X) {
-  const BigArith::TBigStruct& R = *X.Number;
-  mpz_import(Z, R.Len, -1, 2, 0, 0, R.Data);
-  if (R.Sign < 0) mpz_neg(Z, Z);
 }
 
 // An optional sign and 1 or more decimal digits, nothing else.
@@ -86,7 +48,8 @@ inline bool WellWritten(std::string_view T) {
   return true;
 }
 
-// Every block taken since Mark came back, with its own size.
+// Every block taken since Mark came back (a release with another size is
+// reported by the heap of the test build itself).
 struct LedgerMark {
   BigArith::Platform::HeapLedger Start = BigArith::Platform::Ledger();
   void CheckBalanced() const {

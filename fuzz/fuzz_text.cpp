@@ -1,13 +1,14 @@
-// Decimal text to number and back, against GMP.
+// Decimal text to number and back, against the reference reader (GMP).
 #include <cstdint>
 
 #include "fuzz_support.h"
+#include "support/reference.h"
 
 using namespace FuzzSupport;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size > 255) return 0;
-  InstallHooks();
+  CollectText();
   const std::string Input(reinterpret_cast<const char*>(Data), Size);
   const LedgerMark Mark;
   std::string First, Again, WarnedFirst;
@@ -28,14 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   Mark.CheckBalanced();
 
-  const BigArith::ShortString Trimmed = BigArith::Trim(Input);
-  const std::string T(Trimmed.View());
-  if (PlainDecimal(T)) {
-    mpz_t Z;
-    mpz_init_set_str(Z, T.c_str() + (T[0] == '+'), 10);
-    Check(First == Dec(Z), "differs from GMP for " + T);
-    Check(WarnedFirst.empty(), "warning for plain decimal " + T);
-    mpz_clear(Z);
-  }
+  // Value and warnings as the reference reads the same text.
+  TestSupport::Mpz Z;
+  std::string RefWarned;
+  TestSupport::Reference::Number(Input, Z, RefWarned);
+  Check(First == Dec(Z), "value differs from the reference for " + Input + ": " + First);
+  Check(WarnedFirst == RefWarned, "warnings differ from the reference for " + Input);
   return 0;
 }

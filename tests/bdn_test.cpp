@@ -5,6 +5,7 @@
 
 #include "bigarith/bdnkernels.h"
 #include "support/gmp.h"
+#include "support/numbers.h"
 
 namespace {
 

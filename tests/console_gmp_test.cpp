@@ -7,6 +7,7 @@
 #include "support/child.h"
 #include "support/dialogue.h"
 #include "support/gmp.h"
+#include "support/numbers.h"
 
 namespace {
 

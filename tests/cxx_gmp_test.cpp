@@ -7,6 +7,7 @@
 
 #include "bigarith/cxx.h"
 #include "support/gmp.h"
+#include "support/numbers.h"
 #include "support/ledger.h"
 
 namespace {

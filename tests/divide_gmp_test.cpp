@@ -8,6 +8,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "support/gmp.h"
+#include "support/numbers.h"
 #include "support/ledger.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "bigarith/bigarith.h"
 #include "support/capture.h"
 #include "support/gmp.h"
+#include "support/numbers.h"
 #include "support/ledger.h"
 
 namespace {

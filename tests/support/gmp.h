@@ -1,4 +1,5 @@
-// Test helpers: GMP as the independent reference.
+// Test helpers: GMP as the independent reference. Without test-framework
+// dependencies: the tests, the fuzz targets and the benchmarks share them.
 #pragma once
 
 #include <gmp.h>
@@ -8,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "support/numbers.h"
+#include "support/words.h"
 
 namespace TestSupport {
 
@@ -38,6 +39,14 @@ class Mpz {
   }
   mpz_t V_;
 };
+
+// The decimal text of Z.
+inline std::string Dec(mpz_srcptr Z) {
+  std::string S(mpz_sizeinbase(Z, 10) + 2, '\0');
+  mpz_get_str(S.data(), 10, Z);
+  S.resize(std::char_traits<char>::length(S.c_str()));
+  return S;
+}
 
 inline Words WordsOf(mpz_srcptr Z) {
   Words W((mpz_sizeinbase(Z, 2) + 15) / 16);
