@@ -1,6 +1,9 @@
 // Division: the kernels' rare branches, the result shapes and the sign rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "support/capture.h"
@@ -53,10 +56,13 @@ TEST(DivKernel, TrialDigit65535SkipsTheCorrectionTest) {
 }
 
 TEST(DivKernel, DigitCorrectedTwiceUntilRHatOverflows) {
-  // 140733193388032 / 2147549182 = 65532 remainder 393208.
+  // 140733193388032 / 2147549182 = 65532 remainder 393208: the corrections
+  // alone make the digit right, so no add-back follows.
+  const std::uint64_t Before = BigArith::DivAddBackCount();
   const KernelResult K = LongDivide({0, 0, 32767}, {65534, 32768});
   EXPECT_EQ(K.Q, Words{65532});
   EXPECT_EQ(K.R, (Words{0xFFF8, 0x0005}));  // 393208
+  EXPECT_EQ(BigArith::DivAddBackCount(), Before);
 }
 
 TEST(DivKernel, DivisorTopWord65535UsesScaleOne) {
@@ -86,37 +92,45 @@ TEST(DivKernel, ShortDivision) {
 
 class DivideTest : public TestSupport::LedgerChecked {};
 
-struct SignCase {
-  std::int8_t BSign;
-  std::uint16_t B;
-  std::int8_t CSign;
-  std::uint16_t C;
-  std::int8_t QSign;
-  std::uint16_t Q;
-  std::int8_t RSign;
-  std::uint16_t R;
-};
+// X as a number: its sign and the 16-bit words of its magnitude.
+void SetInt(BigInt& X, std::int64_t V) {
+  std::uint64_t M = V < 0 ? 0 - static_cast<std::uint64_t>(V) : static_cast<std::uint64_t>(V);
+  Words W;
+  for (; M != 0; M >>= 16)
+    W.push_back(static_cast<std::uint16_t>(M & 0xFFFF));
+  SetWords(X, static_cast<std::int8_t>((V > 0) - (V < 0)), W);
+}
 
+std::int64_t IntOf(const BigInt& X) {
+  std::uint64_t M = 0;
+  for (std::size_t I = X.Number->Len; I-- > 0;)
+    M = M << 16 | X.Number->Data[I];
+  return X.Number->Sign < 0 ? -static_cast<std::int64_t>(M) : static_cast<std::int64_t>(M);
+}
+
+// Every pair of small signed values, and values around the word edges, on
+// both paths: quotient and remainder as the built-in / and % give them
+// (truncation toward zero, the remainder with the dividend's sign).
 TEST_F(DivideTest, TruncatesTowardZeroAndRemainderTakesTheDividendsSign) {
-  const SignCase Cases[] = {
-      {1, 7, 1, 2, 1, 3, 1, 1},    {-1, 7, 1, 2, -1, 3, -1, 1}, {1, 7, -1, 2, -1, 3, 1, 1},
-      {-1, 7, -1, 2, 1, 3, -1, 1}, {1, 6, 1, 3, 1, 2, 0, 0},    {-1, 6, 1, 3, -1, 2, 0, 0},
-      {0, 0, 1, 5, 0, 0, 0, 0},    {0, 0, -1, 5, 0, 0, 0, 0},   {-1, 5, 1, 7, 0, 0, -1, 5},
-  };
-  for (const SignCase& C : Cases) {
-    BigInt B, D, Q, R;
-    SetWords(B, C.BSign, {C.B});
-    SetWords(D, C.CSign, {C.C});
-    Divide(Q, B, D, R);
-    EXPECT_TRUE(TestSupport::WellFormed(Q));
-    EXPECT_TRUE(TestSupport::WellFormed(R));
-    EXPECT_EQ(Q.Number->Sign, C.QSign);
-    EXPECT_EQ(R.Number->Sign, C.RSign);
-    if (C.QSign != 0) {
-      EXPECT_EQ(WordsOf(Q), Words{C.Q});
-    }
-    if (C.RSign != 0) {
-      EXPECT_EQ(WordsOf(R), Words{C.R});
+  std::vector<std::int64_t> Values;
+  for (std::int64_t V = -40; V <= 40; ++V)
+    Values.push_back(V);
+  for (std::int64_t V :
+       {65535LL, 65536LL, 65537LL, 4294967295LL, 4294967296LL, 281474976710655LL}) {
+    Values.push_back(V);
+    Values.push_back(-V);
+  }
+  for (std::int64_t B : Values) {
+    for (std::int64_t C : Values) {
+      if (C == 0) continue;
+      BigInt LB, LC, Q, R;
+      SetInt(LB, B);
+      SetInt(LC, C);
+      Divide(Q, LB, LC, R);
+      ASSERT_TRUE(TestSupport::WellFormed(Q)) << B << " / " << C;
+      ASSERT_TRUE(TestSupport::WellFormed(R)) << B << " / " << C;
+      ASSERT_EQ(IntOf(Q), B / C) << B << " / " << C;
+      ASSERT_EQ(IntOf(R), B % C) << B << " % " << C;
     }
   }
 }
