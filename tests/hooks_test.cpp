@@ -220,4 +220,33 @@ TEST(HookReentry, WriteStringMayReassignTheNumberBeingWritten) {
   }
 }
 
+// A Warning hook may call the library on the number being read: the text
+// and the digits are AssignString's own copies, and the value read is
+// installed last.
+void ReassigningWarning(BigArith::TextStream&, const BigArith::ShortString& S) {
+  Sent += S.View();
+  Sent += '|';
+  if (Target != nullptr) Target->AssignString("-77777777777777777777");
+}
+
+TEST(HookReentry, WarningMayReassignTheNumberBeingRead) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"12a45", "10002"}, {"-", "0"}, {"", "0"}, {"1x2y3z4w5", "100010001"}};
+  for (const auto& [Text, Value] : Cases) {
+    BigArith::BigInt X;
+    X.AssignString("98765432109876543210");
+    Target = &X;
+    Sent.clear();
+    const auto Saved = BigArith::Warning;
+    BigArith::Warning = ReassigningWarning;
+    X.AssignString(Text);
+    BigArith::Warning = Saved;
+    Target = nullptr;
+    EXPECT_NE(Sent, "") << Text;
+    TestSupport::HookCapture Capture;
+    X.BigIntWrite(BigArith::Output);
+    EXPECT_EQ(Capture.Written(), Value) << Text;
+  }
+}
+
 }  // namespace
