@@ -7,8 +7,8 @@
 
 #include "bigarith/cxx.h"
 #include "support/gmp.h"
-#include "support/numbers.h"
 #include "support/ledger.h"
+#include "support/numbers.h"
 
 namespace {
 

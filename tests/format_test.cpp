@@ -6,8 +6,8 @@
 #include "bigarith/bigarith.h"
 #include "support/capture.h"
 #include "support/gmp.h"
-#include "support/numbers.h"
 #include "support/ledger.h"
+#include "support/numbers.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // The greatest common divisor and the records its result shares.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "biggcd/biggcd.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
@@ -94,6 +97,118 @@ TEST_F(GcdTest, ResultIntoAnOperand) {
   B.AssignWord(18);
   BigIntGCD(A, A, B);
   EXPECT_EQ(WordsOf(A), Words{6});
+}
+
+// Euclid's loop word for word, on Res and record sharing: the reference the
+// library's BigIntGCD must match in everything a caller can see.
+void ReferenceGcd(BigInt& D, const BigInt& A, const BigInt& B) {
+  BigInt U;
+  BigInt V;
+  BigInt R;
+  BigArith::AbsValue(U, A);
+  BigArith::AbsValue(V, B);
+  while (!V.IsZero()) {
+    BigArith::Res(R, U, V);
+    U.Assign(V);
+    V.Assign(R);
+  }
+  D.Assign(U);
+  U.Done();
+  V.Done();
+  R.Done();
+}
+
+// What a caller sees after BigIntGCD(D, A, B): the value, which record D
+// holds (A's, B's or its own), the shares in each, Len and MemLen.
+struct Seen {
+  Words Value;
+  int Holds;  // 0 its own record, 1 A's, 2 B's
+  std::uint16_t ARefs, BRefs, DRefs, Len, MemLen;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen Run(void (*Gcd)(BigInt&, const BigInt&, const BigInt&), std::int8_t ASign, const Words& AW,
+         std::int8_t BSign, const Words& BW) {
+  BigInt A, B, D;
+  SetWords(A, ASign, AW);
+  SetWords(B, BSign, BW);
+  Gcd(D, A, B);
+  const BigArith::TBigStruct& R = *D.Number;
+  return {R.Sign == 0 ? Words{} : WordsOf(D),
+          D.Number == A.Number   ? 1
+          : D.Number == B.Number ? 2
+                                 : 0,
+          A.Number->Refs,
+          B.Number->Refs,
+          R.Refs,
+          R.Len,
+          R.MemLen};
+}
+
+void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign, const Words& BW) {
+  const Seen Ref = Run(ReferenceGcd, ASign, AW, BSign, BW);
+  const Seen Got = Run(BigIntGCD, ASign, AW, BSign, BW);
+  ASSERT_TRUE(Got == Ref) << AW.size() << " and " << BW.size() << " words, signs " << int(ASign)
+                          << " " << int(BSign) << ": holds " << Got.Holds << "/" << Ref.Holds
+                          << ", len " << Got.Len << "/" << Ref.Len << ", memlen " << Got.MemLen
+                          << "/" << Ref.MemLen;
+}
+
+Words RandomMagnitude(std::mt19937_64& Rng, std::size_t Len) {
+  Words W(Len);
+  for (std::uint16_t& X : W)
+    X = static_cast<std::uint16_t>(Rng() % 5 == 0 ? (Rng() % 2 ? 0 : 0xFFFF) : Rng());
+  if (Len > 0 && W.back() == 0) W.back() = 1;
+  return W;
+}
+
+// Random pairs of every length up to 5000 digits (4152 words), some with a
+// large common factor, against the reference loop.
+TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
+  std::mt19937_64 Rng(20261222);
+  std::vector<std::size_t> Lengths;
+  for (std::size_t L = 1; L <= 300; ++L)
+    Lengths.push_back(L);
+  for (std::size_t L = 301; L <= 4152; L += 71)
+    Lengths.push_back(L);
+  for (std::size_t L : Lengths) {
+    const std::size_t Other = 1 + Rng() % (L + 3);
+    const std::int8_t ASign = Rng() % 2 ? 1 : -1, BSign = Rng() % 2 ? 1 : -1;
+    ExpectSameAsReference(ASign, RandomMagnitude(Rng, L), BSign, RandomMagnitude(Rng, Other));
+    if (HasFatalFailure()) return;
+    // A planted common factor: both are multiples of one random number.
+    const Words F = RandomMagnitude(Rng, 1 + L / 2);
+    const Words PW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + L / 2));
+    const Words QW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + Rng() % (L / 2 + 1)));
+    ExpectSameAsReference(ASign, PW, BSign, QW);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Every shape in which a caller's record can end in the result, and the
+// ones next to them, with both signs.
+TEST_F(GcdTest, SameAsTheReferenceLoopOnSharingCases) {
+  const std::pair<Words, Words> Pairs[] = {{{}, {}},
+                                           {{12}, {}},
+                                           {{}, {12}},
+                                           {{12}, {6}},
+                                           {{6}, {12}},
+                                           {{4}, {0, 16}},
+                                           {{0, 16}, {4}},
+                                           {{9}, {9}},
+                                           {{0, 1}, {0, 1}},
+                                           {{1}, {0, 0, 1}},
+                                           {{0, 0, 1}, {1}},
+                                           {{5, 0, 0, 7}, {5, 0, 0, 7}},
+                                           {{3, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2}}};
+  for (const auto& [AW, BW] : Pairs) {
+    for (std::int8_t ASign : {1, -1}) {
+      for (std::int8_t BSign : {1, -1}) {
+        ExpectSameAsReference(AW.empty() ? 0 : ASign, AW, BW.empty() ? 0 : BSign, BW);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,27 @@ inline Words WordsOf(const BigInt& X) {
   return Words(X.Number->Data, X.Number->Data + X.Number->Len);
 }
 
+// The product of two magnitudes, schoolbook, without leading zero words.
+inline Words Multiply(const Words& A, const Words& B) {
+  Words P(A.size() + B.size(), 0);
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    std::uint32_t Carry = 0;
+    for (std::size_t J = 0; J < B.size(); ++J) {
+      const std::uint32_t T = static_cast<std::uint32_t>(A[I]) * B[J] + P[I + J] + Carry;
+      P[I + J] = static_cast<std::uint16_t>(T);
+      Carry = T >> 16;
+    }
+    for (std::size_t K = I + B.size(); Carry != 0; ++K) {
+      const std::uint32_t T = static_cast<std::uint32_t>(P[K]) + Carry;
+      P[K] = static_cast<std::uint16_t>(T);
+      Carry = T >> 16;
+    }
+  }
+  while (!P.empty() && P.back() == 0)
+    P.pop_back();
+  return P;
+}
+
 // Drops leading zero words.
 inline Words Normalised(Words W) {
   while (!W.empty() && W.back() == 0)

@@ -1,0 +1,180 @@
+// Euclid's remainder sequence on 64-bit limbs. Each step is Knuth's
+// Algorithm D (The Art of Computer Programming, vol. 2, 4.3.1) for the
+// remainder alone, with the divisor normalised by a shift, so that its top
+// bit is set, instead of a multiplication: the remainder is unique, so any
+// valid normalisation gives the same one.
+#include "bigarith/euclidkernels.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "bigarith/wordloops.h"
+#include "bigarith/words.h"
+
+namespace BigArith::Detail {
+
+namespace {
+
+using Limb = std::uint64_t;
+
+// (hi * 2^64 + lo) / d with hi < d: the quotient, and the remainder in r.
+inline Limb Div2By1(Limb hi, Limb lo, Limb d, Limb& r) {
+  assert(hi < d);
+#if defined(__x86_64__)
+  Limb q;
+  __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
+  return q;
+#else
+  const UInt128 n = static_cast<UInt128>(hi) << 64 | lo;
+  r = static_cast<Limb>(n % d);
+  return static_cast<Limb>(n / d);
+#endif
+}
+
+// u mod d for a one-limb d.
+inline Limb ModLimb(const Limb* u, std::size_t n, Limb d) {
+  Limb r = 0;
+  for (std::size_t i = n; i-- > 0;)
+    Div2By1(r, u[i], d, r);
+  return r;
+}
+
+}  // namespace
+
+std::size_t ModLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn) {
+  assert(vn >= 2 && un >= vn && v[vn - 1] != 0);
+  // D1. The trial digits come from the operands shifted left by s, so that
+  // the divisor's top bit is set; the quotient digit does not depend on the
+  // scaling, so only the few top limbs the estimate needs are shifted, and
+  // the subtraction works on the operands as they are. u gains a zero limb
+  // on top.
+  const unsigned s = static_cast<unsigned>(std::countl_zero(v[vn - 1]));
+  auto Shifted = [s](const Limb* x, std::size_t i) {
+    return s == 0 ? x[i] : x[i] << s | (i == 0 ? 0 : x[i - 1] >> (64 - s));
+  };
+  u[un] = 0;
+  const Limb v1 = Shifted(v, vn - 1), v2 = Shifted(v, vn - 2);
+
+  // D2 to D7, one quotient digit at a time, from the top. At the head of
+  // each pass u[j..j+vn] is below v times 2^64, so its shifted top limb is
+  // at most v1.
+  for (std::size_t j = un - vn + 1; j-- > 0;) {
+    const Limb hi = Shifted(u, j + vn), lo = Shifted(u, j + vn - 1), next = Shifted(u, j + vn - 2);
+    Limb q_hat, r_hat;
+    bool r_hat_fits = true;  // r_hat below 2^64, so the test below means something
+    if (hi < v1) {
+      q_hat = Div2By1(hi, lo, v1, r_hat);
+    } else {
+      // hi == v1: the trial digit would not fit a limb; the largest does,
+      // with the remainder of (hi, lo) - q_hat * v1, which is lo + v1.
+      q_hat = ~Limb{0};
+      r_hat = lo + v1;
+      r_hat_fits = r_hat >= lo;
+    }
+    while (r_hat_fits &&
+           static_cast<UInt128>(q_hat) * v2 > (static_cast<UInt128>(r_hat) << 64 | next)) {
+      --q_hat;
+      r_hat += v1;
+      r_hat_fits = r_hat >= v1;
+    }
+    if (q_hat == 0) continue;
+
+    // D4. u[j..j+vn] -= q_hat * v. The carry holds the product's high limb
+    // and the subtraction's borrow together; it stays below q_hat + 1.
+    Limb carry = 0;
+    for (std::size_t i = 0; i < vn; ++i) {
+      const UInt128 p = static_cast<UInt128>(q_hat) * v[i];
+      const Limb pl = static_cast<Limb>(p) + carry;
+      carry = static_cast<Limb>(p >> 64) + (pl < carry);
+      const Limb w = u[j + i];
+      u[j + i] = w - pl;
+      carry += w - pl > w;
+    }
+    const Limb top = u[j + vn];
+    const Limb take = carry;
+    u[j + vn] = top - take;
+    // D5, D6. The subtraction went below zero: q_hat was one too large.
+    if (top < take) {
+      Limb c = 0;
+      for (std::size_t i = 0; i < vn; ++i) {
+        const UInt128 t = static_cast<UInt128>(u[j + i]) + v[i] + c;
+        u[j + i] = static_cast<Limb>(t);
+        c = static_cast<Limb>(t >> 64);
+      }
+      u[j + vn] += c;
+    }
+  }
+
+  std::size_t r = vn;
+  while (r > 0 && u[r - 1] == 0)
+    --r;
+  return r;
+}
+
+Limb* EuclidLimbs(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
+  assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
+  while (yn != 0) {
+    if (yn == 1) {
+      // One limb left in the divisor: the rest of the sequence fits a register.
+      Limb a = xn == 1 ? x[0] % y[0] : ModLimb(x, xn, y[0]);
+      Limb b = y[0];
+      while (a != 0) {
+        const Limb r = b % a;
+        b = a;
+        a = r;
+      }
+      y[0] = b;
+      len = 1;
+      return y;
+    }
+    if (xn >= yn) xn = ModLimbs(x, xn, y, yn);
+    // Otherwise x is shorter than y and is its own remainder.
+    std::swap(x, y);
+    std::swap(xn, yn);
+  }
+  len = xn;
+  return x;
+}
+
+void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
+  const TBigStruct& X = *U.Number;
+  const TBigStruct& Y = *V.Number;
+  assert(Y.Sign != 0);
+  if (X.Sign == 0) {
+    // gcd(0, v) = |v|: the loop's next step would make D share V's record;
+    // a record of the same words and size is what the caller sees of it.
+    PWordArray Words = NewWords(Y.Len);
+    CopyWords(Words, Y.Data, Y.Len);
+    D._NewNumber(1, Words, Y.Len, Y.Len);
+    return;
+  }
+  // The words as limbs, four to a limb, the top limb padded with zeros.
+  const std::size_t XLimbs = (X.Len + 3u) / 4, YLimbs = (Y.Len + 3u) / 4;
+  const std::size_t Room = std::max(XLimbs, YLimbs) + 1;
+  constexpr std::size_t Local = 2 * 136;  // 5000 decimal digits and more a number
+  Limb Stack[Local];
+  const std::size_t WorkBytes = 2 * Room * sizeof(Limb);
+  Limb* Work = 2 * Room <= Local ? Stack : static_cast<Limb*>(Platform::GetMem(WorkBytes));
+  Limb* XL = Work;
+  Limb* YL = Work + Room;
+  std::memset(Work, 0, WorkBytes);
+  for (std::size_t i = 0; i < X.Len; ++i)
+    XL[i / 4] |= static_cast<Limb>(X.Data[i]) << (16 * (i % 4));
+  for (std::size_t i = 0; i < Y.Len; ++i)
+    YL[i / 4] |= static_cast<Limb>(Y.Data[i]) << (16 * (i % 4));
+  std::size_t GLimbs = 0;
+  const Limb* G = EuclidLimbs(XL, XLimbs, YL, YLimbs, GLimbs);
+  std::size_t GLen = 4 * GLimbs;
+  while ((G[(GLen - 1) / 4] >> (16 * ((GLen - 1) % 4)) & 0xFFFF) == 0)
+    --GLen;
+  PWordArray Words = NewWords(GLen);
+  for (std::size_t i = 0; i < GLen; ++i)
+    Words[i] = static_cast<std::uint16_t>(G[i / 4] >> (16 * (i % 4)));
+  if (Work != Stack) Platform::FreeMem(Work, WorkBytes);
+  D._NewNumber(1, Words, static_cast<std::uint16_t>(GLen), static_cast<std::uint16_t>(GLen));
+}
+
+}  // namespace BigArith::Detail
