@@ -14,53 +14,14 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/cxx.h"
 #include "biggcd/biggcd.h"
+#include "inputs.h"
 #include "support/collect.h"
 #include "support/gmp.h"
 
 namespace {
 
 using BigArith::BigInt;
-
-// --- inputs ---------------------------------------------------------------
-
-std::string RandomDigits(std::mt19937_64& Rng, std::size_t N) {
-  std::string S(1, static_cast<char>('1' + Rng() % 9));
-  while (S.size() < N)
-    S += static_cast<char>('0' + Rng() % 10);
-  return S;
-}
-
-struct Pair {
-  std::string A, B;
-};
-
-Pair RandomPair(std::size_t Digits, unsigned Seed) {
-  std::mt19937_64 Rng(Seed);
-  return {RandomDigits(Rng, Digits), RandomDigits(Rng, Digits)};
-}
-
-// Neighbouring Fibonacci numbers with at most Digits digits: the most Euclid steps.
-Pair FibonacciPair(std::size_t Digits) {
-  mpz_t F0, F1;
-  mpz_init_set_ui(F0, 1);
-  mpz_init_set_ui(F1, 1);
-  for (;;) {
-    mpz_add(F0, F0, F1);
-    mpz_swap(F0, F1);
-    if (mpz_sizeinbase(F1, 10) > Digits) break;
-  }
-  mpz_sub(F1, F1, F0);
-  mpz_swap(F0, F1);  // F1 is the largest with <= Digits digits, F0 the one before
-  char* A = mpz_get_str(nullptr, 10, F1);
-  char* B = mpz_get_str(nullptr, 10, F0);
-  Pair P{A, B};
-  void (*FreeFn)(void*, size_t);
-  mp_get_memory_functions(nullptr, nullptr, &FreeFn);
-  FreeFn(A, P.A.size() + 1);
-  FreeFn(B, P.B.size() + 1);
-  mpz_clears(F0, F1, nullptr);
-  return P;
-}
+using namespace BenchInputs;
 
 // --- helpers --------------------------------------------------------------
 
@@ -75,22 +36,6 @@ void Verify(bool Ok, const char* What) {
     std::fprintf(stderr, "benchmark result differs from GMP: %s\n", What);
     std::exit(1);
   }
-}
-
-void MpzEuclid(mpz_ptr D, mpz_srcptr A, mpz_srcptr B) {
-  mpz_t U, V, R;
-  mpz_init_set(U, A);
-  mpz_init_set(V, B);
-  mpz_init(R);
-  mpz_abs(U, U);
-  mpz_abs(V, V);
-  while (mpz_sgn(V) != 0) {
-    mpz_tdiv_r(R, U, V);
-    mpz_swap(U, V);
-    mpz_swap(V, R);
-  }
-  mpz_set(D, U);
-  mpz_clears(U, V, R, nullptr);
 }
 
 // --- GCD ------------------------------------------------------------------

@@ -1,3 +1,8 @@
+// The base-10000 conversion kernels. Both work in base 10^16 on 64-bit limbs
+// of the word arrays themselves (four words to a limb, least significant
+// first; the top limb may hold fewer words): four base-10000 digits are one
+// base-10^16 digit, so the digits come out the same as one base-10000 step at
+// a time would give them, in a quarter of the steps.
 #include "bigarith/bdnkernels.h"
 
 #include <cassert>
@@ -9,157 +14,164 @@
 
 namespace BigArith {
 
+using Detail::Div2By1;
+using Detail::LoadLimb;
+using Detail::LoadWholeLimb;
+using Detail::StoreLimb;
+using Detail::StoreWholeLimb;
+using Detail::UInt128;
+
 namespace {
 
-// Both kernels compute a number's base-10000 expansion or its words, which
-// do not depend on how the words are grouped while working. So numbers of
-// the sizes that text meets are worked on in a local copy of wider limbs
-// (fewer, longer steps), and longer ones in place, 16 bits at a time.
-constexpr std::size_t LocalWords = 512;
-
-// Repeated short division by 10000 of the limbs a[0..n-1] (top limb non-zero),
-// four divisions in flight at once: pass p+1 follows pass p one limb behind,
-// dividing each limb as soon as pass p has left its quotient. Each pass's
-// remainder is the next digit, and each pass's top limb is known after the
-// first step of the pass before it, so the four chains of dependent
-// operations overlap instead of queueing. Leaves a all zero.
-template <class Limb, class Wide>
-std::uint16_t ToBdn(Limb* a, std::ptrdiff_t n, PWordArray b) {
-  constexpr unsigned Bits = 8 * sizeof(Limb);
-  constexpr std::ptrdiff_t None = PTRDIFF_MIN / 2;  // top of a pass that does not run
-  std::ptrdiff_t top = n - 1;                       // top of the next sweep's first pass
-  std::uint16_t count = 0;
-  for (;;) {
-    Wide r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-    std::ptrdiff_t t0 = top, t1 = None, t2 = None, t3 = None;
-    std::ptrdiff_t after = None;  // top of the next sweep
-    bool last = false;            // the number is zero after the last pass of this sweep
-    // Divides limb w by 10000 for the pass with remainder r and top t; on the
-    // pass's first step, sets the top of the pass after it (or ends).
-    auto Step = [&](Wide& r, std::ptrdiff_t t, std::ptrdiff_t w, std::ptrdiff_t& next) {
-      if (w > t || w < 0) return;
-      const Wide cur = (r << Bits) | a[w];
-      const Wide q = cur / 10000u;
-      a[w] = static_cast<Limb>(q);
-      r = cur - q * 10000u;
-      if (w == t && !last) {
-        if (q != 0) {
-          next = w;
-        } else if (w != 0) {
-          next = w - 1;
-        } else {
-          last = true;
-        }
-      }
-    };
-    auto Steps = [&](std::ptrdiff_t i) {
-      Step(r0, t0, i, t1);
-      Step(r1, t1, i + 1, t2);
-      Step(r2, t2, i + 2, t3);
-      Step(r3, t3, i + 3, after);
-    };
-    std::ptrdiff_t i = t0;
-    // Until all four passes are under way, every step checks its bounds ...
-    for (; i >= -3; --i) {
-      Steps(i);
-      if (t3 != None && i <= t3 - 3) {
-        --i;
-        break;
-      }
-    }
-    // ... then, while every pass is inside its limbs, none needs to, and each
-    // quotient goes straight to the pass behind it, one step later; only the
-    // last pass stores its quotients ...
-    if (t3 != None && i >= 0) {
-      Wide q0 = a[i + 1], q1 = a[i + 2], q2 = a[i + 3];
-      for (; i >= 0; --i) {
-        const Wide c0 = (r0 << Bits) | a[i];
-        const Wide c1 = (r1 << Bits) | q0;
-        const Wide c2 = (r2 << Bits) | q1;
-        const Wide c3 = (r3 << Bits) | q2;
-        q0 = c0 / 10000u;
-        q1 = c1 / 10000u;
-        q2 = c2 / 10000u;
-        const Wide q3 = c3 / 10000u;
-        r0 = c0 - q0 * 10000u;
-        r1 = c1 - q1 * 10000u;
-        r2 = c2 - q2 * 10000u;
-        r3 = c3 - q3 * 10000u;
-        a[i + 3] = static_cast<Limb>(q3);
-      }
-      a[i + 1] = static_cast<Limb>(q0);
-      a[i + 2] = static_cast<Limb>(q1);
-      a[i + 3] = static_cast<Limb>(q2);
-    }
-    // ... and the passes still running finish their last limbs.
-    for (; i >= -3; --i)
-      Steps(i);
-    const Wide rems[4] = {r0, r1, r2, r3};
-    const std::ptrdiff_t tops[4] = {t0, t1, t2, t3};
-    for (int p = 0; p < 4 && tops[p] != None; ++p)
-      b[count++] = static_cast<std::uint16_t>(rems[p]);
-    if (last) return count;
-    top = after;
-  }
-}
-
-// Horner's rule in base 10000 on limbs: for each digit below the top one,
-// b := b * 10000 + digit, the digit entering as the carry into the bottom
-// limb. Returns the limb count.
-template <class Limb, class Wide>
-std::size_t FromBdn(const std::uint16_t* a, std::size_t t, Limb* b) {
-  constexpr unsigned Bits = 8 * sizeof(Limb);
-  b[0] = a[t];
-  std::size_t m = 1;
-  for (std::size_t k = t; k-- > 0;) {
-    assert(a[k] < 10000 && "not a base-10000 digit");
-    Wide carry = a[k];
-    for (std::size_t i = 0; i < m; ++i) {
-      const Wide x = static_cast<Wide>(b[i]) * 10000u + carry;
-      b[i] = static_cast<Limb>(x);
-      carry = x >> Bits;
-    }
-    if (carry != 0) b[m++] = static_cast<Limb>(carry);
-  }
-  return m;
-}
+constexpr std::uint64_t Base16 = 10000000000000000u;  // 10^16, below 2^54
 
 }  // namespace
 
+// Repeated short division by 10^16 from the top. Invariant at the head of
+// each pass: limbs 0 to top hold what is left of the number, limb top is
+// not zero, and b[0..count-1] holds its lower base-10000 digits. Each pass
+// leaves the quotient in place and 16 decimal digits in rem; the last pass
+// (quotient zero) gives the leading digits, written without leading zeros.
 std::uint16_t _DoBigInt2Bdn(PWordArray a, PWordArray b, std::uint16_t n) {
   if (n == 0) return 0;
   assert(a[n - 1] != 0 && "magnitude must be normalised");
-  if (!Detail::WideSteps || n > LocalWords) return ToBdn<std::uint16_t, std::uint32_t>(a, n, b);
-  // Pairs of words as 32-bit limbs, the top one padded with a zero word.
-  std::uint32_t Limbs[LocalWords / 2];
-  const std::size_t Count = (n + 1) / 2;
-  Limbs[Count - 1] = 0;
-  std::memcpy(Limbs, a, n * sizeof *a);
-  std::memset(a, 0, n * sizeof *a);
-  return ToBdn<std::uint32_t, std::uint64_t>(Limbs, static_cast<std::ptrdiff_t>(Count), b);
+  // Limbs 0 to n/4 - 1 are whole; a last one of n % 4 words is taken apart.
+  const std::size_t whole = n / 4;
+  std::size_t top = (n + 3u) / 4 - 1;
+  std::uint16_t count = 0;
+  for (;;) {
+    std::uint64_t rem = 0;
+    std::size_t i = top + 1;
+    if (top == whole) {
+      StoreLimb(a, n, top, Div2By1(0, LoadLimb(a, n, top), Base16, rem));
+      i = top;
+    }
+    while (i-- > 0)
+      StoreWholeLimb(a, i, Div2By1(rem, LoadWholeLimb(a, i), Base16, rem));
+    while (top > 0 && LoadLimb(a, n, top) == 0)
+      --top;
+    const bool last = LoadLimb(a, n, top) == 0;
+    for (int k = 0; k < 4 && (!last || rem != 0 || k == 0); ++k) {
+      b[count++] = static_cast<std::uint16_t>(rem % 10000);
+      rem /= 10000;
+    }
+    if (last) return count;
+  }
 }
 
+// Horner's rule in base 10^16: from the most significant group of four
+// digits down, b := b * 10^16 + group. Invariant: b[0..words-1] holds the
+// value of the groups taken so far, its top word not zero; b is read and
+// written only there, so no word past the result is ever touched.
 std::uint16_t _DoBdn2BigInt(PWordArray a, PWordArray b, std::uint16_t n) {
   std::size_t t = n;
   while (t > 0 && a[t - 1] == 0)
     --t;
   if (t == 0) return 0;
-  --t;  // index of the most significant non-zero digit
-  assert(a[t] < 10000 && "not a base-10000 digit");
-  if (!Detail::WideSteps || n > LocalWords) {
-    return static_cast<std::uint16_t>(FromBdn<std::uint16_t, std::uint32_t>(a, t, b));
+  // Group g is the base-10^16 digit of the digits 4g to 4g+3.
+  auto Group = [&](std::size_t g) {
+    std::uint64_t x = 0;
+    for (std::size_t k = 4 * g + 4; k-- > 4 * g;) {
+      assert((k >= t || a[k] < 10000) && "not a base-10000 digit");
+      x = x * 10000 + (k < t ? a[k] : 0);
+    }
+    return x;
+  };
+  std::size_t words = 0;
+  // Limb i (not zero) as the top of the value.
+  auto PutTop = [&](std::size_t i, std::uint64_t x) {
+    std::size_t w = 4 * i;
+    for (std::uint64_t y = x; y != 0; y >>= 16)
+      ++w;
+    StoreLimb(b, w, i, x);
+    words = w;
+  };
+  std::size_t g = (t - 1) / 4;
+  PutTop(0, Group(g));
+  while (g-- > 0) {
+    const std::size_t limbs = (words + 3) / 4;
+    std::uint64_t carry = Group(g);
+    for (std::size_t i = 0; i < limbs; ++i) {
+      const UInt128 x = static_cast<UInt128>(LoadLimb(b, words, i)) * Base16 + carry;
+      carry = static_cast<std::uint64_t>(x >> 64);
+      if (i + 1 < limbs || carry != 0) {
+        StoreLimb(b, 4 * i + 4, i, static_cast<std::uint64_t>(x));  // a whole limb below the top
+      } else {
+        PutTop(i, static_cast<std::uint64_t>(x));
+      }
+    }
+    if (carry != 0) PutTop(limbs, carry);
   }
-  // 64-bit limbs; the result's words are the limbs' words up to the top
-  // non-zero one.
-  std::uint64_t Limbs[LocalWords / 4 + 1];
-  const std::size_t Count = FromBdn<std::uint64_t, Detail::UInt128>(a, t, Limbs);
-  std::uint16_t Words[4 * (LocalWords / 4 + 1)];
-  std::memcpy(Words, Limbs, Count * sizeof *Limbs);
-  std::size_t m = 4 * Count;
-  while (Words[m - 1] == 0)
+  return static_cast<std::uint16_t>(words);
+}
+
+namespace {
+
+// The value of 8 decimal characters, or an error: on little-endian machines
+// all eight at once (subtract '0' from each byte, check that no byte left
+// 0..9, then pair up digits, pairs and quadruples by multiplications).
+inline bool EightDigits(const char* p, std::uint64_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    x -= 0x3030303030303030u;
+    if (((x + 0x7676767676767676u) | x) & 0x8080808080808080u) return false;
+    x = x * 10 + (x >> 8);
+    x = ((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+         ((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+        32;
+    value = x;
+    return true;
+  }
+  value = 0;
+  for (int k = 0; k < 8; ++k) {
+    const unsigned d = static_cast<unsigned char>(p[k] - '0');
+    if (d > 9) return false;
+    value = value * 10 + d;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Invariant: l[0..count-1] holds the value of the text up to the current
+// group, its top limb not zero.
+bool Detail::DecimalToLimbs(std::string_view Digits, std::uint64_t* l, std::size_t& count) {
+  count = 0;
+  // The leftmost group takes what is left over after groups of sixteen.
+  std::size_t len = Digits.size() % 16 == 0 ? 16 : Digits.size() % 16;
+  for (std::size_t at = 0; at < Digits.size(); at += len, len = 16) {
+    std::uint64_t carry = 0;
+    std::size_t k = at;
+    for (; k < at + len % 8; ++k) {
+      const unsigned d = static_cast<unsigned char>(Digits[k] - '0');
+      if (d > 9) return false;
+      carry = carry * 10 + d;
+    }
+    for (std::uint64_t eight; k < at + len; k += 8) {
+      if (!EightDigits(Digits.data() + k, eight)) return false;
+      carry = carry * 100000000 + eight;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const UInt128 x = static_cast<UInt128>(l[i]) * Base16 + carry;
+      l[i] = static_cast<std::uint64_t>(x);
+      carry = static_cast<std::uint64_t>(x >> 64);
+    }
+    if (carry != 0) l[count++] = carry;
+  }
+  return true;
+}
+
+std::uint16_t Detail::WordsInLimbs(const std::uint64_t* l, std::size_t count) {
+  std::size_t m = 4 * count;
+  while (m > 0 && (l[(m - 1) / 4] >> (16 * ((m - 1) % 4)) & 0xFFFF) == 0)
     --m;
-  std::memcpy(b, Words, m * sizeof *b);
   return static_cast<std::uint16_t>(m);
+}
+
+void Detail::LimbsToWords(const std::uint64_t* l, PWordArray b, std::uint16_t m) {
+  for (std::size_t i = 0; 4 * i < m; ++i)
+    StoreLimb(b, m, i, l[i]);
 }
 
 }  // namespace BigArith

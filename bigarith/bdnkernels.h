@@ -7,7 +7,9 @@
 //   n base-10000 digits need at most n words (10000 < 65536).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "bigarith/wordarray.h"
 
@@ -24,5 +26,22 @@ std::uint16_t _DoBigInt2Bdn(PWordArray a, PWordArray b, std::uint16_t n);
 // with b[m-1] non-zero; returns 0 and leaves b untouched when every digit is
 // zero. a is not changed. b needs room for n words.
 std::uint16_t _DoBdn2BigInt(PWordArray a, PWordArray b, std::uint16_t n);
+
+namespace Detail {
+
+// Decimal digits (leading zeros allowed) straight to 64-bit limbs, Horner's
+// rule in base 10^16 on the text's groups of sixteen. l needs room for
+// Digits.size() / 19 + 1 limbs; count receives the limb count, without
+// leading zero limbs (0 for a value of zero). False, with l and count of no
+// use, when a character is not a decimal digit.
+bool DecimalToLimbs(std::string_view Digits, std::uint64_t* l, std::size_t& count);
+
+// The number of words in the limbs l[0..count-1] (top limb not zero).
+std::uint16_t WordsInLimbs(const std::uint64_t* l, std::size_t count);
+
+// Those m words, into b.
+void LimbsToWords(const std::uint64_t* l, PWordArray b, std::uint16_t m);
+
+}  // namespace Detail
 
 }  // namespace BigArith

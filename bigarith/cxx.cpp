@@ -51,29 +51,20 @@ ParseResult Parse(std::string_view Text) {
   if (Digits.empty()) return ParseResult(std::move(X));
   if (Digits.size() > MaxDigits) return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});
 
-  // Base-10000 digits, least significant first, cut from the right.
-  const std::size_t N = (Digits.size() + 3) / 4;
-  PWordArray Bdn = NewWords(N);
-  std::size_t End = Digits.size();
-  for (std::size_t J = 0; J < N; ++J) {
-    const std::size_t Begin = End >= 4 ? End - 4 : 0;
-    unsigned Value = 0;
-    for (std::size_t I = Begin; I < End; ++I)
-      Value = Value * 10 + static_cast<unsigned>(Digits[I] - '0');
-    Bdn[J] = static_cast<std::uint16_t>(Value);
-    End = Begin;
-  }
-  // A BDN array of N digits needs at most N words.
-  PWordArray Words = NewWords(N);
-  const std::uint16_t M = _DoBdn2BigInt(Bdn, Words, static_cast<std::uint16_t>(N));
-  FreeWords(Bdn, N);
-  if (M > MaxWords) {
-    FreeWords(Words, N);
+  // Straight to limbs: 16 digits are at most 54 bits.
+  const std::size_t Room = Digits.size() / 19 + 1;
+  const std::size_t RoomBytes = Room * sizeof(std::uint64_t);
+  auto* Limbs = static_cast<std::uint64_t*>(Platform::GetMem(RoomBytes));
+  std::size_t Count;
+  Detail::DecimalToLimbs(Digits, Limbs, Count);  // digits only, checked above
+  if (Detail::WordsInLimbs(Limbs, Count) > MaxWords) {
+    Platform::FreeMem(Limbs, RoomBytes);
     return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});
   }
+  const std::uint16_t M = Detail::WordsInLimbs(Limbs, Count);
   PWordArray Exact = NewWords(M);
-  CopyWords(Exact, Words, M);
-  FreeWords(Words, N);
+  Detail::LimbsToWords(Limbs, Exact, M);
+  Platform::FreeMem(Limbs, RoomBytes);
   X._NewNumber(Sign, Exact, M, M);
   return ParseResult(std::move(X));
 }

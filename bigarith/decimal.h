@@ -29,12 +29,15 @@ void ForEachDecimalPiece(const TBigStruct& Rec, PieceFn&& Piece) {
   FreeWords(Scratch, Len);
   const ShortString Leading = Long2Str(Bdn[BdnLen - 1]);
   Piece(Leading.View());
-  // The other pieces are LeftPadCh(Long2Str(digit), "0", 4), built directly.
+  // The other pieces are LeftPadCh(Long2Str(digit), "0", 4), built directly
+  // from a table of two-digit pairs.
+  static constexpr char Pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   for (std::size_t i = BdnLen - 1; i-- > 0;) {
-    const unsigned Digit = Bdn[i];
-    const char Text[4] = {
-        static_cast<char>('0' + Digit / 1000), static_cast<char>('0' + Digit / 100 % 10),
-        static_cast<char>('0' + Digit / 10 % 10), static_cast<char>('0' + Digit % 10)};
+    const unsigned Hi = Bdn[i] / 100, Lo = Bdn[i] % 100;
+    const char Text[4] = {Pairs[2 * Hi], Pairs[2 * Hi + 1], Pairs[2 * Lo], Pairs[2 * Lo + 1]};
     Piece(std::string_view(Text, 4));
   }
   FreeWords(Bdn, BdnWords);

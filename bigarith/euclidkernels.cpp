@@ -11,6 +11,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
+
 #include "bigarith/wordloops.h"
 #include "bigarith/words.h"
 
@@ -20,18 +24,24 @@ namespace {
 
 using Limb = std::uint64_t;
 
-// (hi * 2^64 + lo) / d with hi < d: the quotient, and the remainder in r.
-inline Limb Div2By1(Limb hi, Limb lo, Limb d, Limb& r) {
-  assert(hi < d);
+// u[0..n-1] -= q * v[0..n-1]; returns what is to come off u[n]: the
+// product's high limb and the subtraction's borrow together, at most q.
+inline Limb SubMulLimbs(Limb* u, const Limb* v, std::size_t n, Limb q) {
+  Limb carry = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < n; ++i) {
+    const UInt128 p = static_cast<UInt128>(q) * v[i] + carry;
+    Limb lo = static_cast<Limb>(p);
+    Limb hi = static_cast<Limb>(p >> 64);
 #if defined(__x86_64__)
-  Limb q;
-  __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
-  return q;
+    hi += _subborrow_u64(0, u[i], lo, reinterpret_cast<unsigned long long*>(&u[i]));
 #else
-  const UInt128 n = static_cast<UInt128>(hi) << 64 | lo;
-  r = static_cast<Limb>(n % d);
-  return static_cast<Limb>(n / d);
+    hi += u[i] < lo;
+    u[i] -= lo;
 #endif
+    carry = hi;
+  }
+  return carry;
 }
 
 // u mod d for a one-limb d.
@@ -82,17 +92,8 @@ std::size_t ModLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn) {
     }
     if (q_hat == 0) continue;
 
-    // D4. u[j..j+vn] -= q_hat * v. The carry holds the product's high limb
-    // and the subtraction's borrow together; it stays below q_hat + 1.
-    Limb carry = 0;
-    for (std::size_t i = 0; i < vn; ++i) {
-      const UInt128 p = static_cast<UInt128>(q_hat) * v[i];
-      const Limb pl = static_cast<Limb>(p) + carry;
-      carry = static_cast<Limb>(p >> 64) + (pl < carry);
-      const Limb w = u[j + i];
-      u[j + i] = w - pl;
-      carry += w - pl > w;
-    }
+    // D4. u[j..j+vn] -= q_hat * v.
+    const Limb carry = SubMulLimbs(u + j, v, vn, q_hat);
     const Limb top = u[j + vn];
     const Limb take = carry;
     u[j + vn] = top - take;

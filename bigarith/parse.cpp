@@ -30,6 +30,23 @@ void BigInt::AssignString(const ShortString& Text) {
     return;
   }
 
+  // Text of decimal digits only, as nearly all text is, goes straight to
+  // limbs: every group of four converts as plain digits, so the value is the
+  // decimal number itself and there is no warning.
+  std::uint64_t Limbs[ShortString::MaxLength / 19 + 1];
+  std::size_t Count;
+  if (Detail::DecimalToLimbs(S.View().substr(I - 1), Limbs, Count)) {
+    if (Count == 0) {
+      AssignZero();
+      return;
+    }
+    const std::uint16_t M = Detail::WordsInLimbs(Limbs, Count);
+    PWordArray Exact = NewWords(M);
+    Detail::LimbsToWords(Limbs, Exact, M);
+    _NewNumber(Sign, Exact, M, M);
+    return;
+  }
+
   // Groups of four characters from the right; the leftmost group takes what is
   // left over and becomes the most significant base-10000 digit.
   const std::size_t Digits = S.Length() - I + 1;
