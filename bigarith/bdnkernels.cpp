@@ -162,16 +162,4 @@ bool Detail::DecimalToLimbs(std::string_view Digits, std::uint64_t* l, std::size
   return true;
 }
 
-std::uint16_t Detail::WordsInLimbs(const std::uint64_t* l, std::size_t count) {
-  std::size_t m = 4 * count;
-  while (m > 0 && (l[(m - 1) / 4] >> (16 * ((m - 1) % 4)) & 0xFFFF) == 0)
-    --m;
-  return static_cast<std::uint16_t>(m);
-}
-
-void Detail::LimbsToWords(const std::uint64_t* l, PWordArray b, std::uint16_t m) {
-  for (std::size_t i = 0; 4 * i < m; ++i)
-    StoreLimb(b, m, i, l[i]);
-}
-
 }  // namespace BigArith

@@ -36,12 +36,6 @@ namespace Detail {
 // use, when a character is not a decimal digit.
 bool DecimalToLimbs(std::string_view Digits, std::uint64_t* l, std::size_t& count);
 
-// The number of words in the limbs l[0..count-1] (top limb not zero).
-std::uint16_t WordsInLimbs(const std::uint64_t* l, std::size_t count);
-
-// Those m words, into b.
-void LimbsToWords(const std::uint64_t* l, PWordArray b, std::uint16_t m);
-
 }  // namespace Detail
 
 }  // namespace BigArith

@@ -5,6 +5,7 @@
 
 #include "bigarith/bdnkernels.h"
 #include "bigarith/decimal.h"
+#include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
 namespace BigArith {

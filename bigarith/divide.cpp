@@ -4,11 +4,11 @@
 // so a target may be an operand itself.
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
+#include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
 namespace BigArith {
 
-using Detail::CopyWords;
 using Detail::FreeWords;
 using Detail::NewWords;
 
@@ -16,26 +16,42 @@ namespace {
 
 // Working arrays of a division: on the stack while they are small, which
 // they are for every number a 255-character token gives.
+template <class T>
 class Scratch {
  public:
-  explicit Scratch(std::size_t Words)
-      : Words_(Words), P_(Words <= Local ? Buf_ : NewWords(Words)) {}
+  explicit Scratch(std::size_t Count)
+      : Bytes_(Count * sizeof(T)),
+        P_(Count <= Local ? Buf_ : static_cast<T*>(Platform::GetMem(Bytes_))) {}
   ~Scratch() {
-    if (P_ != Buf_) FreeWords(P_, Words_);
+    if (P_ != Buf_) Platform::FreeMem(P_, Bytes_);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
-  PWordArray Get() { return P_; }
+  T* Get() { return P_; }
 
  private:
-  static constexpr std::size_t Local = 512;
-  std::size_t Words_;
-  std::uint16_t Buf_[Local];
-  PWordArray P_;
+  static constexpr std::size_t Local = 1024 / sizeof(T);
+  std::size_t Bytes_;
+  T Buf_[Local];
+  T* P_;
 };
 
+// X := Sign times the Len words of Words, an array of MemLen words that the
+// new record takes over; or the canonical zero when Len is 0, and Words is
+// released.
+void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
+             std::uint16_t MemLen) {
+  if (Len == 0) {
+    X.AssignZero();
+    FreeWords(Words, MemLen);
+    return;
+  }
+  X._NewNumber(Sign, Words, Len, MemLen);
+}
+
 // The division proper. A null A means that only the remainder is wanted, so
-// no quotient is built at all.
+// no quotient is built at all. Both results are computed before either is
+// installed, so a target may be an operand.
 void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
   const std::uint16_t BLen = B.Number->Len;
   const std::uint16_t CLen = C.Number->Len;
@@ -57,74 +73,52 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
 
   // |x| < |y| by length: quotient 0, the remainder shares the dividend's record.
   if (BLen < CLen) {
-    if (A == &B) {
-      const BigInt Dividend(B);  // a share that survives A->AssignZero
-      A->AssignZero();
-      Res.Assign(Dividend);
-    } else {
-      if (A != nullptr) A->AssignZero();
-      Res.Assign(B);
-    }
+    const BigInt Dividend(B);  // a share that survives A->AssignZero when A is B
+    if (A != nullptr) A->AssignZero();
+    Res.Assign(Dividend);
     return;
   }
 
-  const std::int8_t QSign = static_cast<std::int8_t>(BSign * CSign);
-
-  // One-word divisor: short division, reading the dividend in place. The
-  // quotient keeps its working array of BLen words.
+  PWordArray Q = nullptr, R = nullptr;
+  std::uint16_t QLen = 0, QWords = 0, RLen = 0;
   if (CLen == 1) {
-    std::uint16_t ALen;
-    std::uint16_t RWord;
-    if (A != nullptr) {
-      PWordArray Q = NewWords(BLen);
-      RWord = _DoDivideByWord(B.Number->Data, Q, BLen, C.Number->Data[0], ALen);
-      if (ALen != 0) {
-        A->_NewNumber(QSign, Q, ALen, BLen);
-      } else {
-        A->AssignZero();
-        FreeWords(Q, BLen);
-      }
-    } else {
-      Scratch Q(BLen);
-      RWord = _DoDivideByWord(B.Number->Data, Q.Get(), BLen, C.Number->Data[0], ALen);
-    }
-    if (RWord == 0) {
-      Res.AssignZero();
-    } else {
-      PWordArray R = NewWords(1);
+    // One-word divisor: short division, reading the dividend in place. The
+    // quotient keeps its working array of BLen words.
+    QWords = BLen;
+    Scratch<std::uint16_t> Unwanted(A != nullptr ? 0 : BLen);
+    if (A != nullptr) Q = NewWords(QWords);
+    const std::uint16_t RWord = _DoDivideByWord(B.Number->Data, A != nullptr ? Q : Unwanted.Get(),
+                                                BLen, C.Number->Data[0], QLen);
+    if (RWord != 0) {
+      RLen = 1;
+      R = NewWords(1);
       R[0] = RWord;
-      Res._NewNumber(BSign, R, 1, 1);
     }
-    return;
-  }
-
-  // Long division: the kernel scales copies of dividend and divisor into
-  // working arrays, which it rewrites.
-  const std::uint16_t QWords = static_cast<std::uint16_t>(BLen - CLen + 1);
-  Scratch U(BLen + 1);
-  Scratch V(CLen);
-  PWordArray Q = A != nullptr ? NewWords(QWords) : nullptr;
-  Scratch QScratch(A != nullptr ? 0 : QWords);
-  U.Get()[BLen] = 0;  // working word; the scaling writes it before it is read
-  std::uint16_t ALen;
-  const std::uint16_t RLen =
-      Detail::LongDivide(B.Number->Data, C.Number->Data, U.Get(), V.Get(),
-                         A != nullptr ? Q : QScratch.Get(), BLen, CLen, ALen);
-  if (RLen == 0) {
-    Res.AssignZero();
   } else {
-    PWordArray R = NewWords(RLen);
-    CopyWords(R, U.Get(), RLen);
-    Res._NewNumber(BSign, R, RLen, RLen);
-  }
-  if (A != nullptr) {
-    if (ALen != 0) {
-      A->_NewNumber(QSign, Q, ALen, QWords);
-    } else {
-      A->AssignZero();
-      FreeWords(Q, QWords);
+    // Long division on copies in 64-bit limbs. The quotient keeps an array
+    // of BLen - CLen + 1 words, the remainder gets one of its exact size.
+    const std::size_t UL = (BLen + 3u) / 4, VL = (CLen + 3u) / 4, QL = UL - VL + 1;
+    Scratch<std::uint64_t> Work(UL + 1 + VL + QL);
+    std::uint64_t* U = Work.Get();
+    std::uint64_t* V = U + UL + 1;
+    std::uint64_t* QLimbs = V + VL;
+    Detail::WordsToLimbs(B.Number->Data, BLen, U);
+    Detail::WordsToLimbs(C.Number->Data, CLen, V);
+    const std::size_t RL = Detail::DivLimbs(U, UL, V, VL, A != nullptr ? QLimbs : nullptr);
+    RLen = Detail::WordsInLimbs(U, RL);
+    if (RLen != 0) {
+      R = NewWords(RLen);
+      Detail::LimbsToWords(U, R, RLen);
+    }
+    if (A != nullptr) {
+      QWords = static_cast<std::uint16_t>(BLen - CLen + 1);
+      QLen = Detail::WordsInLimbs(QLimbs, QL);
+      Q = NewWords(QWords);
+      Detail::LimbsToWords(QLimbs, Q, QLen);
     }
   }
+  if (A != nullptr) Install(*A, static_cast<std::int8_t>(BSign * CSign), Q, QLen, QWords);
+  Install(Res, BSign, R, RLen, RLen);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Decimal text to BigInt.
 #include "bigarith/bdnkernels.h"
 #include "bigarith/bigarith.h"
+#include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
 namespace BigArith {

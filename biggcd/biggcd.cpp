@@ -1,6 +1,6 @@
 #include "biggcd/biggcd.h"
 
-#include "bigarith/euclidkernels.h"
+#include "bigarith/euclid.h"
 
 namespace BigGCD {
 

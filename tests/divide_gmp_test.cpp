@@ -8,6 +8,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "support/gmp.h"
+#include "support/kernels.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
 
@@ -40,7 +41,19 @@ class DivideGmpTest : public TestSupport::LedgerChecked {
     // Sign rules: quotient toward zero, remainder with the dividend's sign or zero.
     const bool Signs = (LR.IsZero() || LR.Number->Sign == mpz_sgn(B)) &&
                        (LQ.IsZero() || LQ.Number->Sign == mpz_sgn(B) * mpz_sgn(C));
-    if (mpz_cmp(Q, GotQ) != 0 || mpz_cmp(R, GotR) != 0 || !Shapes || !Signs) {
+    // The 16-bit kernel on the magnitudes, as a direct caller uses it.
+    bool Kernel = true;
+    if (mpz_size(C) > 0 && TestSupport::WordsOf(C).size() >= 2 && mpz_cmpabs(B, C) >= 0) {
+      const TestSupport::KernelResult K =
+          TestSupport::LongDivide(TestSupport::WordsOf(B), TestSupport::WordsOf(C));
+      Mpz KQ, KR, AQ, AR;
+      TestSupport::ToMpz(KQ, 1, K.Q);
+      TestSupport::ToMpz(KR, 1, K.R);
+      mpz_abs(AQ, Q);
+      mpz_abs(AR, R);
+      Kernel = mpz_cmp(KQ, AQ) == 0 && mpz_cmp(KR, AR) == 0;
+    }
+    if (mpz_cmp(Q, GotQ) != 0 || mpz_cmp(R, GotR) != 0 || !Shapes || !Signs || !Kernel) {
       Mpz BB, CC;
       mpz_set(BB, B);
       mpz_set(CC, C);

@@ -7,6 +7,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "support/capture.h"
+#include "support/kernels.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
 
@@ -17,22 +18,8 @@ using BigArith::Divide;
 using TestSupport::SetWords;
 using TestSupport::WordsOf;
 using Words = TestSupport::Words;
-
-struct KernelResult {
-  Words Q, R;
-};
-
-KernelResult LongDivide(Words U, Words V) {
-  const std::uint16_t M = static_cast<std::uint16_t>(U.size());
-  const std::uint16_t N = static_cast<std::uint16_t>(V.size());
-  U.push_back(0x5A5A);  // working word
-  Words Q(M - N + 1, 0x5A5A);
-  std::uint16_t L = 0;
-  const std::uint16_t RLen = BigArith::_DoDiv(U.data(), V.data(), Q.data(), M, N, L);
-  Q.resize(L);
-  U.resize(RLen);
-  return {Q, U};
-}
+using TestSupport::KernelResult;
+using TestSupport::LongDivide;
 
 // Each case drives one rare branch of the long division; the add-back count
 // shows whether the step ran.
@@ -63,6 +50,38 @@ TEST(DivKernel, DigitCorrectedTwiceUntilRHatOverflows) {
   EXPECT_EQ(K.Q, Words{65532});
   EXPECT_EQ(K.R, (Words{0xFFF8, 0x0005}));  // 393208
   EXPECT_EQ(BigArith::DivAddBackCount(), Before);
+}
+
+// The same three rare branches one level up, in the 64-bit limbs that Divide
+// and Res work in: base 2^64 in place of 2^16, a shift in place of d.
+TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
+  using Limbs = std::vector<std::uint64_t>;
+  constexpr std::uint64_t Max = ~std::uint64_t{0}, Half = std::uint64_t{1} << 63;
+  struct Case {
+    const char* What;
+    Limbs U, V, Q, R;
+  };
+  const Case Cases[] = {
+      {"add-back, then the largest digit", {0, 0, 0, 1}, {1, 0, 1}, {Max}, {1, Max}},
+      {"largest digit, correction test skipped",
+       {0, 1, Half - 1},
+       {2, Half - 1},
+       {Max},
+       {2, Half - 2}},
+      {"corrected twice", {0, 0, Half - 1}, {Max - 1, Half}, {Max - 3}, {Max - 7, 5}},
+  };
+  for (const Case& C : Cases) {
+    Limbs U = C.U;
+    U.push_back(0x5A5A5A5A);  // working limb
+    Limbs Q(C.U.size() - C.V.size() + 1, 0x5A5A5A5A);
+    const std::size_t RLen =
+        BigArith::Detail::DivLimbs(U.data(), C.U.size(), C.V.data(), C.V.size(), Q.data());
+    U.resize(RLen);
+    while (!Q.empty() && Q.back() == 0)
+      Q.pop_back();
+    EXPECT_EQ(Q, C.Q) << C.What;
+    EXPECT_EQ(U, C.R) << C.What;
+  }
 }
 
 TEST(DivKernel, DivisorTopWord65535UsesScaleOne) {

@@ -1,11 +1,10 @@
-// Euclid's remainder sequence on 64-bit limbs. Each step is Knuth's
-// Algorithm D (The Art of Computer Programming, vol. 2, 4.3.1) for the
-// remainder alone, with the divisor normalised by a shift, so that its top
-// bit is set, instead of a multiplication: the remainder is unique, so any
-// valid normalisation gives the same one.
-#include "bigarith/euclidkernels.h"
+// Long division and Euclid's remainder sequence on 64-bit limbs. Division is
+// Knuth's Algorithm D (The Art of Computer Programming, vol. 2, 4.3.1), the
+// divisor normalised by a shift, so that its top bit is set, rather than by
+// a multiplication: quotient and remainder are unique, so any valid
+// normalisation gives the same ones.
+#include "bigarith/limbkernels.h"
 
-#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -16,7 +15,6 @@
 #endif
 
 #include "bigarith/wordloops.h"
-#include "bigarith/words.h"
 
 namespace BigArith::Detail {
 
@@ -54,8 +52,18 @@ inline Limb ModLimb(const Limb* u, std::size_t n, Limb d) {
 
 }  // namespace
 
-std::size_t ModLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn) {
-  assert(vn >= 2 && un >= vn && v[vn - 1] != 0);
+std::size_t DivLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn, Limb* q) {
+  assert(vn >= 1 && un >= vn && v[vn - 1] != 0);
+  if (vn == 1) {
+    // Short division from the top.
+    Limb r = 0;
+    for (std::size_t i = un; i-- > 0;) {
+      const Limb d = Div2By1(r, u[i], v[0], r);
+      if (q != nullptr) q[i] = d;
+    }
+    u[0] = r;
+    return r != 0 ? 1 : 0;
+  }
   // D1. The trial digits come from the operands shifted left by s, so that
   // the divisor's top bit is set; the quotient digit does not depend on the
   // scaling, so only the few top limbs the estimate needs are shifted, and
@@ -90,6 +98,7 @@ std::size_t ModLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn) {
       r_hat += v1;
       r_hat_fits = r_hat >= v1;
     }
+    if (q != nullptr) q[j] = q_hat;
     if (q_hat == 0) continue;
 
     // D4. u[j..j+vn] -= q_hat * v.
@@ -99,6 +108,7 @@ std::size_t ModLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn) {
     u[j + vn] = top - take;
     // D5, D6. The subtraction went below zero: q_hat was one too large.
     if (top < take) {
+      if (q != nullptr) --q[j];
       Limb c = 0;
       for (std::size_t i = 0; i < vn; ++i) {
         const UInt128 t = static_cast<UInt128>(u[j + i]) + v[i] + c;
@@ -131,7 +141,7 @@ Limb* EuclidLimbs(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t&
       len = 1;
       return y;
     }
-    if (xn >= yn) xn = ModLimbs(x, xn, y, yn);
+    if (xn >= yn) xn = DivLimbs(x, xn, y, yn, nullptr);
     // Otherwise x is shorter than y and is its own remainder.
     std::swap(x, y);
     std::swap(xn, yn);
@@ -140,42 +150,21 @@ Limb* EuclidLimbs(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t&
   return x;
 }
 
-void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
-  const TBigStruct& X = *U.Number;
-  const TBigStruct& Y = *V.Number;
-  assert(Y.Sign != 0);
-  if (X.Sign == 0) {
-    // gcd(0, v) = |v|: the loop's next step would make D share V's record;
-    // a record of the same words and size is what the caller sees of it.
-    PWordArray Words = NewWords(Y.Len);
-    CopyWords(Words, Y.Data, Y.Len);
-    D._NewNumber(1, Words, Y.Len, Y.Len);
-    return;
-  }
-  // The words as limbs, four to a limb, the top limb padded with zeros.
-  const std::size_t XLimbs = (X.Len + 3u) / 4, YLimbs = (Y.Len + 3u) / 4;
-  const std::size_t Room = std::max(XLimbs, YLimbs) + 1;
-  constexpr std::size_t Local = 2 * 136;  // 5000 decimal digits and more a number
-  Limb Stack[Local];
-  const std::size_t WorkBytes = 2 * Room * sizeof(Limb);
-  Limb* Work = 2 * Room <= Local ? Stack : static_cast<Limb*>(Platform::GetMem(WorkBytes));
-  Limb* XL = Work;
-  Limb* YL = Work + Room;
-  std::memset(Work, 0, WorkBytes);
-  for (std::size_t i = 0; i < X.Len; ++i)
-    XL[i / 4] |= static_cast<Limb>(X.Data[i]) << (16 * (i % 4));
-  for (std::size_t i = 0; i < Y.Len; ++i)
-    YL[i / 4] |= static_cast<Limb>(Y.Data[i]) << (16 * (i % 4));
-  std::size_t GLimbs = 0;
-  const Limb* G = EuclidLimbs(XL, XLimbs, YL, YLimbs, GLimbs);
-  std::size_t GLen = 4 * GLimbs;
-  while ((G[(GLen - 1) / 4] >> (16 * ((GLen - 1) % 4)) & 0xFFFF) == 0)
-    --GLen;
-  PWordArray Words = NewWords(GLen);
-  for (std::size_t i = 0; i < GLen; ++i)
-    Words[i] = static_cast<std::uint16_t>(G[i / 4] >> (16 * (i % 4)));
-  if (Work != Stack) Platform::FreeMem(Work, WorkBytes);
-  D._NewNumber(1, Words, static_cast<std::uint16_t>(GLen), static_cast<std::uint16_t>(GLen));
+void WordsToLimbs(const std::uint16_t* a, std::size_t n, Limb* l) {
+  for (std::size_t i = 0; 4 * i < n; ++i)
+    l[i] = LoadLimb(a, n, i);
+}
+
+std::uint16_t WordsInLimbs(const Limb* l, std::size_t count) {
+  std::size_t m = 4 * count;
+  while (m > 0 && (l[(m - 1) / 4] >> (16 * ((m - 1) % 4)) & 0xFFFF) == 0)
+    --m;
+  return static_cast<std::uint16_t>(m);
+}
+
+void LimbsToWords(const Limb* l, PWordArray b, std::uint16_t m) {
+  for (std::size_t i = 0; 4 * i < m; ++i)
+    StoreLimb(b, m, i, l[i]);
 }
 
 }  // namespace BigArith::Detail
