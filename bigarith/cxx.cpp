@@ -5,6 +5,7 @@
 
 #include "bigarith/bdnkernels.h"
 #include "bigarith/decimal.h"
+#include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
@@ -62,11 +63,8 @@ ParseResult Parse(std::string_view Text) {
     Platform::FreeMem(Limbs, RoomBytes);
     return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});
   }
-  const std::uint16_t M = Detail::WordsInLimbs(Limbs, Count);
-  PWordArray Exact = NewWords(M);
-  Detail::LimbsToWords(Limbs, Exact, M);
+  Detail::InstallLimbs(X, Sign, Limbs, Count);
   Platform::FreeMem(Limbs, RoomBytes);
-  X._NewNumber(Sign, Exact, M, M);
   return ParseResult(std::move(X));
 }
 

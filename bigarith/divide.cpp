@@ -4,6 +4,7 @@
 // so a target may be an operand itself.
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
+#include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
@@ -13,41 +14,6 @@ using Detail::FreeWords;
 using Detail::NewWords;
 
 namespace {
-
-// Working arrays of a division: on the stack while they are small, which
-// they are for every number a 255-character token gives.
-template <class T>
-class Scratch {
- public:
-  explicit Scratch(std::size_t Count)
-      : Bytes_(Count * sizeof(T)),
-        P_(Count <= Local ? Buf_ : static_cast<T*>(Platform::GetMem(Bytes_))) {}
-  ~Scratch() {
-    if (P_ != Buf_) Platform::FreeMem(P_, Bytes_);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  T* Get() { return P_; }
-
- private:
-  static constexpr std::size_t Local = 1024 / sizeof(T);
-  std::size_t Bytes_;
-  T Buf_[Local];
-  T* P_;
-};
-
-// X := Sign times the Len words of Words, an array of MemLen words that the
-// new record takes over; or the canonical zero when Len is 0, and Words is
-// released.
-void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
-             std::uint16_t MemLen) {
-  if (Len == 0) {
-    X.AssignZero();
-    FreeWords(Words, MemLen);
-    return;
-  }
-  X._NewNumber(Sign, Words, Len, MemLen);
-}
 
 // The division proper. A null A means that only the remainder is wanted, so
 // no quotient is built at all. Both results are computed before either is
@@ -85,7 +51,7 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
     // One-word divisor: short division, reading the dividend in place. The
     // quotient keeps its working array of BLen words.
     QWords = BLen;
-    Scratch<std::uint16_t> Unwanted(A != nullptr ? 0 : BLen);
+    Detail::Scratch<std::uint16_t> Unwanted(A != nullptr ? 0 : BLen);
     if (A != nullptr) Q = NewWords(QWords);
     const std::uint16_t RWord = _DoDivideByWord(B.Number->Data, A != nullptr ? Q : Unwanted.Get(),
                                                 BLen, C.Number->Data[0], QLen);
@@ -98,7 +64,7 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
     // Long division on copies in 64-bit limbs. The quotient keeps an array
     // of BLen - CLen + 1 words, the remainder gets one of its exact size.
     const std::size_t UL = (BLen + 3u) / 4, VL = (CLen + 3u) / 4, QL = UL - VL + 1;
-    Scratch<std::uint64_t> Work(UL + 1 + VL + QL);
+    Detail::Scratch<std::uint64_t> Work(UL + 1 + VL + QL);
     std::uint64_t* U = Work.Get();
     std::uint64_t* V = U + UL + 1;
     std::uint64_t* QLimbs = V + VL;
@@ -117,8 +83,8 @@ void DivideInto(BigInt* A, const BigInt& B, const BigInt& C, BigInt& Res) {
       Detail::LimbsToWords(QLimbs, Q, QLen);
     }
   }
-  if (A != nullptr) Install(*A, static_cast<std::int8_t>(BSign * CSign), Q, QLen, QWords);
-  Install(Res, BSign, R, RLen, RLen);
+  if (A != nullptr) Detail::Install(*A, static_cast<std::int8_t>(BSign * CSign), Q, QLen, QWords);
+  Detail::Install(Res, BSign, R, RLen, RLen);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
@@ -27,21 +28,14 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   // The words as limbs, four to a limb, the top limb padded with zeros.
   const std::size_t XLimbs = (X.Len + 3u) / 4, YLimbs = (Y.Len + 3u) / 4;
   const std::size_t Room = std::max(XLimbs, YLimbs) + 1;
-  constexpr std::size_t Local = 2 * 136;  // 5000 decimal digits and more a number
-  Limb Stack[Local];
-  const std::size_t WorkBytes = 2 * Room * sizeof(Limb);
-  Limb* Work = 2 * Room <= Local ? Stack : static_cast<Limb*>(Platform::GetMem(WorkBytes));
-  Limb* XL = Work;
-  Limb* YL = Work + Room;
+  Scratch<Limb> Work(2 * Room);
+  Limb* XL = Work.Get();
+  Limb* YL = XL + Room;
   WordsToLimbs(X.Data, X.Len, XL);
   WordsToLimbs(Y.Data, Y.Len, YL);
   std::size_t GLimbs = 0;
   const Limb* G = EuclidLimbs(XL, XLimbs, YL, YLimbs, GLimbs);
-  const std::uint16_t GLen = WordsInLimbs(G, GLimbs);
-  PWordArray Words = NewWords(GLen);
-  LimbsToWords(G, Words, GLen);
-  if (Work != Stack) Platform::FreeMem(Work, WorkBytes);
-  D._NewNumber(1, Words, GLen, GLen);
+  InstallLimbs(D, 1, G, GLimbs);
 }
 
 }  // namespace BigArith::Detail

@@ -1,6 +1,7 @@
 // Decimal text to BigInt.
 #include "bigarith/bdnkernels.h"
 #include "bigarith/bigarith.h"
+#include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
 #include "bigarith/words.h"
 
@@ -37,14 +38,7 @@ void BigInt::AssignString(const ShortString& Text) {
   std::uint64_t Limbs[ShortString::MaxLength / 19 + 1];
   std::size_t Count;
   if (Detail::DecimalToLimbs(S.View().substr(I - 1), Limbs, Count)) {
-    if (Count == 0) {
-      AssignZero();
-      return;
-    }
-    const std::uint16_t M = Detail::WordsInLimbs(Limbs, Count);
-    PWordArray Exact = NewWords(M);
-    Detail::LimbsToWords(Limbs, Exact, M);
-    _NewNumber(Sign, Exact, M, M);
+    Detail::InstallLimbs(*this, Sign, Limbs, Count);
     return;
   }
 

@@ -22,4 +22,27 @@ inline void CopyWords(PWordArray To, const std::uint16_t* From, std::size_t Coun
   if (Count != 0) std::memcpy(To, From, Count * sizeof(std::uint16_t));
 }
 
+// Working arrays of an operation: on the stack while they are small, which
+// they are for every number a 255-character token gives (up to 1 KiB), from
+// the heap beyond.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(std::size_t Count)
+      : Bytes_(Count * sizeof(T)),
+        P_(Count <= Local ? Buf_ : static_cast<T*>(Platform::GetMem(Bytes_))) {}
+  ~Scratch() {
+    if (P_ != Buf_) Platform::FreeMem(P_, Bytes_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  T* Get() { return P_; }
+
+ private:
+  static constexpr std::size_t Local = 1024 / sizeof(T);
+  std::size_t Bytes_;
+  T Buf_[Local];
+  T* P_;
+};
+
 }  // namespace BigArith::Detail

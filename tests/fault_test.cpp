@@ -113,7 +113,8 @@ TEST(Faults, WriteThatWritesNothingIsAFailure) {
   const char* Asan = std::getenv("ASAN_OPTIONS");  // a sanitizer build must let it in first
   O.Env = {"LD_PRELOAD=" ZERO_WRITE_LIBRARY,
            "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"};
-  const ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  // The program itself is linked statically; its dynamic twin takes the preload.
+  const ChildResult R = RunChild(GCD_TESTING_PROGRAM, "-12\n18\n", O);
   ExpectOneLineReport(R, EIO);
 }
 
@@ -145,13 +146,13 @@ TEST(Faults, SeekableInputIsLeftPastTheLastCharacterUsed) {
 // line and status 203, and what it wrote before is the start of a normal run.
 TEST(Faults, EachFailingAllocationEndsWithStatus203) {
   const std::string Input = std::string(200, '9') + "\n-" + std::string(150, '3') + "\n";
-  const ChildResult Good = RunChild(GCD_FAILING_HEAP_PROGRAM, Input);
+  const ChildResult Good = RunChild(GCD_TESTING_PROGRAM, Input);
   ASSERT_EQ(Good.Status, 0);
   int Failures = 0;
   for (int After = 0; After < 1000; ++After) {
     ChildOptions O;
     O.Env = {"BIGARITH_FAIL_ALLOCATION_AFTER=" + std::to_string(After)};
-    const ChildResult R = RunChild(GCD_FAILING_HEAP_PROGRAM, Input, O);
+    const ChildResult R = RunChild(GCD_TESTING_PROGRAM, Input, O);
     if (R.Status == 0) {
       EXPECT_EQ(R.Out, Good.Out);
       break;
