@@ -52,32 +52,24 @@ std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::
 
 std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
                      std::uint16_t& l) {
-  return Detail::LongDivide(u, v, u, v, q, m, n, l);
-}
-
-std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t* v_in, PWordArray u,
-                                 PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
-                                 std::uint16_t& l) {
   assert(n >= 2 && m >= n && "need n >= 2 and m >= n");
-  assert(u_in[m - 1] != 0 && v_in[n - 1] != 0 && "operands must be normalised");
+  assert(u[m - 1] != 0 && v[n - 1] != 0 && "operands must be normalised");
   assert(u != v && u != q && v != q && "arrays must be distinct");
 
-  // D1. [Normalize.] Scale so that the divisor's top word is at least 32768.
-  const std::uint32_t d = v_in[n - 1] == 65535 ? 1u : 65536u / (v_in[n - 1] + 1u);
-  if (d == 1) {
-    if (u != u_in) std::memcpy(u, u_in, m * sizeof *u);
-    if (v != v_in) std::memcpy(v, v_in, n * sizeof *v);
-    u[m] = 0;
-  } else {
-    [[maybe_unused]] std::uint32_t v_carry;
-    u[m] = static_cast<std::uint16_t>(Detail::MulWordsTwice(u_in, u, m, v_in, v, n, d, v_carry));
-    assert(v_carry == 0);
-  }
+  // D1. [Normalize.] Scale both by d so that the divisor's top word is at
+  // least 32768; the carry out of v is always 0, the one out of u goes to
+  // u[m]. d is the book's factor, and v is left scaled by it.
+  const std::uint32_t d = v[n - 1] == 65535 ? 1u : 65536u / (v[n - 1] + 1u);
+  [[maybe_unused]] const std::uint32_t v_carry = Detail::MulWords(v, v, n, d, 0);
+  assert(v_carry == 0);
+  u[m] = static_cast<std::uint16_t>(Detail::MulWords(u, u, m, d, 0));
   const std::uint32_t v_n_minus_one = v[n - 1];
   const std::uint32_t v_n_minus_two = v[n - 2];
   assert(v_n_minus_one >= 32768);
 
-  // D2. [Initialize j.] Each pass finds quotient word j.
+  // D2. [Initialize j.] Each pass finds quotient word j. At its head
+  // u[j..j+n] is below v times 65536 (the remainder of the pass before), so
+  // hi, its top word, is at most v_n_minus_one.
   for (std::size_t j = static_cast<std::size_t>(m - n) + 1; j-- > 0;) {
     // D3. [Calculate q_hat.]
     const std::uint32_t hi = u[j + n];
@@ -89,32 +81,34 @@ std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t*
       q_hat = num / v_n_minus_one;
       r_hat = num % v_n_minus_one;
     } else {
-      // hi == v_n_minus_one: the two-word quotient would not fit a word.
+      // hi == v_n_minus_one: (hi, lo) / v_n_minus_one would not fit a word.
+      // The largest word, 65535, is then the trial digit, and the remainder
+      // that goes with it is (hi * 65536 + lo) - 65535 * hi = lo + hi.
       q_hat = 65535;
       r_hat = lo + v_n_minus_one;
     }
     // Correction test: while q_hat * v2 > r_hat * 65536 + u[j+n-2], with
-    // r_hat still below 65536.
+    // r_hat still below 65536 (beyond that the test always fails).
     while (r_hat <= 65535 && q_hat * v_n_minus_two > ((r_hat << 16) | u[j + n - 2])) {
       --q_hat;
       r_hat += v_n_minus_one;
     }
 
-    // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
-    // borrow carries the product's high word plus the subtraction's borrow,
-    // so it can reach 65536.
-    // A zero digit (as the top one often is) subtracts nothing.
+    // A zero digit subtracts nothing, so the step can be left out.
     if (q_hat == 0) {
       q[j] = 0;
       continue;
     }
+    // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
+    // borrow carries the product's high word plus the subtraction's borrow,
+    // so it can reach 65536.
     const std::uint32_t borrow = Detail::SubMulWords(u + j, v, n, q_hat);
-    const std::uint32_t top = static_cast<std::uint32_t>(u[j + n]) - borrow;
-    u[j + n] = static_cast<std::uint16_t>(top);
+    const bool below_zero = borrow > u[j + n];
+    u[j + n] = static_cast<std::uint16_t>(u[j + n] - borrow);
 
     // D5. [Test remainder.] D6. [Add back.] The subtraction went below zero:
     // q_hat was one too large.
-    if (top >> 31) {
+    if (below_zero) {
       ++AddBackCount;
       --q_hat;
       std::uint32_t carry = 0;
@@ -129,11 +123,9 @@ std::uint16_t Detail::LongDivide(const std::uint16_t* u_in, const std::uint16_t*
     // D7. [Loop on j.]
   }
 
-  // D8. [Unnormalize.] u[n-1..0] /= d. The scaled remainder is a multiple
-  // of d, so the division is exact and may run from the bottom, which is
-  // faster than short division from the top and gives the same words. A
-  // scale of 1 leaves nothing to undo.
-  if (d != 1) Detail::DivExactWords(u, n, d);
+  // D8. [Unnormalize.] u[n-1..0] /= d, short division from the top; the
+  // final remainder is 0 and dropped.
+  if (d != 1) Detail::DivWords(u, u, n, Detail::InvariantWord(d), 0);
 
   l = q[m - n] == 0 ? static_cast<std::uint16_t>(m - n) : static_cast<std::uint16_t>(m - n + 1);
   std::size_t r = n;

@@ -26,15 +26,6 @@ std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::
 std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
                      std::uint16_t& l);
 
-namespace Detail {
-// _DoDiv reading the operands from u_in and v_in (which may be u and v): the
-// scaling copies them into the working arrays on the way, with the same
-// results in u, v, q and l.
-std::uint16_t LongDivide(const std::uint16_t* u_in, const std::uint16_t* v_in, PWordArray u,
-                         PWordArray v, PWordArray q, std::uint16_t m, std::uint16_t n,
-                         std::uint16_t& l);
-}  // namespace Detail
-
 // How many times the add-back step of _DoDiv has run in this process. The
 // step is rare; tests use the count to show that they reach it.
 std::uint64_t DivAddBackCount();
