@@ -288,13 +288,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-34s %-22s %12s %9s\n", "case", "peer", "peer time", "ours/peer");
+    // Time goals (ours / peer at most); the instruction goals are in
+    // bench/instructions.
+    const std::map<std::string, double> Goals = {{"GCD 255 digits/mpz_tdiv_r Euclid", 0.9}};
+    std::printf("\n%-34s %-22s %12s %9s %6s\n", "case", "peer", "peer time", "ours/peer", "goal");
     for (const auto& [Case, Impls] : Rows_) {
       if (Impls.empty()) continue;
       const auto& Ours = Impls.front();  // the library's row is registered first
       for (std::size_t I = 1; I < Impls.size(); ++I) {
-        std::printf("%-34s %-22s %12.1f %9.2f\n", Case.c_str(), Impls[I].first.c_str(),
-                    Impls[I].second, Ours.second / Impls[I].second);
+        const double Ratio = Ours.second / Impls[I].second;
+        const auto Goal = Goals.find(Case + "/" + Impls[I].first);
+        std::printf("%-34s %-22s %12.1f %9.2f", Case.c_str(), Impls[I].first.c_str(),
+                    Impls[I].second, Ratio);
+        if (Goal != Goals.end()) {
+          std::printf(" %6.2f %s", Goal->second, Ratio <= Goal->second ? "met" : "MISSED");
+        }
+        std::printf("\n");
       }
     }
   }

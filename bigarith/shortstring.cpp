@@ -5,11 +5,6 @@
 
 namespace BigArith {
 
-ShortString::ShortString(std::string_view Text) {
-  Len_ = static_cast<std::uint8_t>(std::min(Text.size(), MaxLength));
-  std::memcpy(Chars_, Text.data(), Len_);
-}
-
 ShortString ShortString::Copy(std::size_t Pos, std::size_t Count) const {
   if (Pos < 1 || Pos > Len_) return {};
   return ShortString(View().substr(Pos - 1, Count));

@@ -31,7 +31,10 @@ class BIGARITH_API ShortString {
     return *this;
   }
   // Keeps at most the first 255 characters of Text.
-  ShortString(std::string_view Text);  // NOLINT(google-explicit-constructor)
+  ShortString(std::string_view Text)  // NOLINT(google-explicit-constructor)
+      : Len_(static_cast<std::uint8_t>(Text.size() < MaxLength ? Text.size() : MaxLength)) {
+    std::memcpy(Chars_, Text.data(), Len_);
+  }
   ShortString(const char* Text) : ShortString(std::string_view(Text)) {}         // NOLINT
   ShortString(const std::string& Text) : ShortString(std::string_view(Text)) {}  // NOLINT
 
