@@ -10,14 +10,15 @@ CTEST       ?= ctest
 
 MAKEFLAGS += --no-print-directory
 
-# Configures $(BUILD_DIR) with the given options, quietly: the log is shown
-# only when configuring fails, and then only the project's own explanation
-# when it gave one.
+# Configures $(BUILD_DIR) with the given options, quietly: only the
+# project's own notices are shown (a missing package, say), and the whole
+# log when configuring fails without one.
 define configure
 	@mkdir -p $(BUILD_DIR)
 	@$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(1) \
 	    >$(BUILD_DIR)/configure.log 2>&1 || \
 	  { grep '^bigarith: ' $(BUILD_DIR)/configure.log || cat $(BUILD_DIR)/configure.log; exit 1; }
+	@grep '^bigarith: ' $(BUILD_DIR)/configure.log || true
 endef
 
 .PHONY: all build run test bench clean
