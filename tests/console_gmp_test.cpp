@@ -6,11 +6,14 @@
 
 #include "support/child.h"
 #include "support/dialogue.h"
+#include "support/dialogue_test.h"
 #include "support/gmp.h"
 #include "support/numbers.h"
+#include "support/reference.h"
 
 namespace {
 
+using TestSupport::ConsoleTest;
 using TestSupport::Mpz;
 using TestSupport::RunChild;
 using namespace TestSupport::Text;
@@ -25,35 +28,17 @@ const std::string Nines255(255, '9');
 const std::string Big255 = "-" + std::string(127, '3') + std::string(127, '6');
 const std::string Ones300(300, '1');
 
-struct LongCase {
-  const char* Name;
-  std::string Input;
-  std::string Output;
-};
-
-void PrintTo(const LongCase& C, std::ostream* Os) {
-  *Os << C.Name;
-}
-
-class ConsoleLongTest : public ::testing::TestWithParam<LongCase> {};
-
-TEST_P(ConsoleLongTest, OutputAndStatus) {
-  const TestSupport::ChildResult R = RunChild(GCD_PROGRAM, GetParam().Input);
-  EXPECT_EQ(R.Out, GetParam().Output);
-  EXPECT_EQ(R.Err, "");
-  EXPECT_EQ(R.Status, 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Dialogues, ConsoleLongTest,
+    LongDialogues, ConsoleTest,
     ::testing::Values(
-        LongCase{
+        TestSupport::DialogueCase{
             "Full255", Nines255 + "\n" + Big255 + "\n",
             Dialogue("", "", "GCD (" + Nines255 + ", " + Big255 + ") = " + Gcd(Nines255, Big255))},
-        LongCase{"Token300", Ones300 + "\n18\n",
-                 Dialogue("", "",
-                          "GCD (" + Ones300.substr(0, 255) + ", " + Ones300.substr(0, 44) +
-                              ") = " + Gcd(Ones300.substr(0, 255), Ones300.substr(0, 44)))}),
+        TestSupport::DialogueCase{
+            "Token300", Ones300 + "\n18\n",
+            Dialogue("", "",
+                     "GCD (" + Ones300.substr(0, 255) + ", " + Ones300.substr(0, 44) +
+                         ") = " + Gcd(Ones300.substr(0, 255), Ones300.substr(0, 44)))}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Random pairs of 1 to 255 characters with a planted common factor, both signs.
@@ -81,6 +66,23 @@ TEST(ConsoleGmp, RandomPairsEchoAndResultExact) {
     const TestSupport::ChildResult R = RunChild(GCD_PROGRAM, A + "\n" + B + "\n");
     ASSERT_EQ(R.Out, Dialogue("", "", "GCD (" + A + ", " + B + ") = " + Gcd(A, B)))
         << A << " " << B;
+    ASSERT_EQ(R.Status, 0);
+  }
+}
+
+// Inputs made of what the token and group rules care about (blanks, signs,
+// "$", hexadecimal and other letters, long runs), through the real program,
+// against the reference reader: the whole output, warnings included.
+TEST(ConsoleGmp, RandomTextMatchesTheReference) {
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  const std::string Alphabet = "0123456789     \t\r\n+-$aAfFgz";
+  for (int K = 0; K < 300; ++K) {
+    std::string Input;
+    const std::size_t Len = Rng() % 4 == 0 ? 200 + Rng() % 400 : Rng() % 40;
+    for (std::size_t I = 0; I < Len; ++I)
+      Input += Alphabet[Rng() % Alphabet.size()];
+    const TestSupport::ChildResult R = RunChild(GCD_PROGRAM, Input);
+    ASSERT_EQ(R.Out, TestSupport::ReferenceDialogue(Input)) << "input: " << Input;
     ASSERT_EQ(R.Status, 0);
   }
 }

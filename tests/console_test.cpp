@@ -9,31 +9,14 @@
 
 #include "support/child.h"
 #include "support/dialogue.h"
+#include "support/dialogue_test.h"
 
 namespace {
 
+using TestSupport::ConsoleTest;
+using TestSupport::DialogueCase;
 using TestSupport::RunChild;
 using namespace TestSupport::Text;
-
-struct DialogueCase {
-  const char* Name;
-  std::string Input;
-  std::string Output;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const DialogueCase& C, std::ostream* Os) {
-  *Os << C.Name;
-}
-
-class ConsoleTest : public ::testing::TestWithParam<DialogueCase> {};
-
-TEST_P(ConsoleTest, OutputAndStatus) {
-  const TestSupport::ChildResult R = RunChild(GCD_PROGRAM, GetParam().Input);
-  EXPECT_EQ(R.Out, GetParam().Output);
-  EXPECT_EQ(R.Err, "");
-  EXPECT_EQ(R.Status, 0);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, ConsoleTest,
