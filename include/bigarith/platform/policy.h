@@ -11,9 +11,13 @@ namespace BigArith::Platform {
 // nothing. Call it first thing in main.
 //  - A keyboard interrupt (SIGINT) ends the process with exit status 255,
 //    unless SIGINT was already ignored (a background job keeps ignoring it).
-//  - SIGPIPE is ignored, so a write into a pipe that nobody reads is a
-//    reported stream failure (exit status 32 and one line on standard error)
-//    instead of a silent death by the signal.
+//    The handler only records it; the stream operation it interrupted (or
+//    the next one, or the end of the process) writes the pending standard
+//    output and ends the process.
+//  - SIGPIPE and SIGXFSZ are ignored, so a write into a pipe that nobody
+//    reads, or past a file-size limit, is a reported stream failure (exit
+//    status 32 or 27 and one line on standard error) instead of a silent
+//    death by the signal.
 BIGARITH_API void InstallConsolePolicy();
 
 }  // namespace BigArith::Platform
