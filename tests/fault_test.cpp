@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/child.h"
+#include "support/dialogue.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ using TestSupport::ChildOptions;
 using TestSupport::ChildResult;
 using TestSupport::RunChild;
 
-const std::string Banner = "Big Int Greatest Common Divisor\r\n";
-const std::string Prompts = "Input the first  number... Input the second number... ";
-const std::string Normal = Banner + Prompts + "GCD (-12, 18) = 6";
+using namespace TestSupport::Text;
+const std::string Normal = Dialogue("", "", "GCD (-12, 18) = 6");
 
 // One line on standard error that names the error number.
 void ExpectOneLineReport(const ChildResult& R, int Status) {
@@ -59,7 +59,7 @@ TEST(Faults, StandardInputClosed) {
   O.CloseStdin = true;
   const ChildResult R = RunChild(GCD_PROGRAM, "", O);
   ExpectOneLineReport(R, 9);
-  EXPECT_EQ(R.Out, Banner + "Input the first  number... ") << "pending output is written first";
+  EXPECT_EQ(R.Out, Banner + First) << "pending output is written first";
 }
 
 // Ctrl-C while the program waits: what it wrote so far (buffered, since the
@@ -69,7 +69,7 @@ TEST(Faults, InterruptWhileWaitingForInput) {
   O.SendSignalAfterStart = SIGINT;
   const ChildResult R = RunChild(GCD_PROGRAM, "", O);
   EXPECT_EQ(R.Status, 255);
-  EXPECT_EQ(R.Out, Banner + "Input the first  number... ");
+  EXPECT_EQ(R.Out, Banner + First);
   EXPECT_EQ(R.Err, "");
 }
 
