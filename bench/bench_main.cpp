@@ -147,10 +147,7 @@ void TextRows() {
   benchmark::RegisterBenchmark("Write 255 digits:BigIntWrite", [P](benchmark::State& S) {
     BigInt A;
     A.AssignString(P.A);
-    mpz_t Z;
-    mpz_init_set_str(Z, P.A.c_str(), 10);
-    Verify(Text(A) == Dec(Z), "BigIntWrite");
-    mpz_clear(Z);
+    Verify(Text(A) == TestSupport::Mpz(P.A).Dec(), "BigIntWrite");
     Written.reserve(512);
     for (auto _ : S) {
       Written.clear();
@@ -163,12 +160,9 @@ void TextRows() {
   // The C++ face, beside the same peers.
   benchmark::RegisterBenchmark("Parse() 255 digits:Parse", [P](benchmark::State& S) {
     BigArith::ParseResult R = BigArith::Parse(P.A);
-    mpz_t Z, Got;
-    mpz_init_set_str(Z, P.A.c_str(), 10);
-    mpz_init(Got);
+    TestSupport::Mpz Got;
     TestSupport::ToMpz(Got, R.Value());
-    Verify(mpz_cmp(Got, Z) == 0, "Parse");
-    mpz_clears(Z, Got, nullptr);
+    Verify(mpz_cmp(Got, TestSupport::Mpz(P.A)) == 0, "Parse");
     for (auto _ : S) {
       BigArith::ParseResult Again = BigArith::Parse(P.A);
       benchmark::DoNotOptimize(Again.Value().Number);
@@ -178,10 +172,7 @@ void TextRows() {
   benchmark::RegisterBenchmark("ToString() 255 digits:ToString", [P](benchmark::State& S) {
     BigInt A;
     A.AssignString(P.A);
-    mpz_t Z;
-    mpz_init_set_str(Z, P.A.c_str(), 10);
-    Verify(BigArith::ToString(A) == Dec(Z), "ToString");
-    mpz_clear(Z);
+    Verify(BigArith::ToString(A) == TestSupport::Mpz(P.A).Dec(), "ToString");
     for (auto _ : S) {
       std::string T = BigArith::ToString(A);
       benchmark::DoNotOptimize(T.data());
