@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"

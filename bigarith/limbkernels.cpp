@@ -7,12 +7,7 @@
 
 #include <bit>
 #include <cassert>
-#include <cstring>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
 
 #include "bigarith/wordloops.h"
 
@@ -31,12 +26,9 @@ inline Limb SubMulLimbs(Limb* u, const Limb* v, std::size_t n, Limb q) {
     const UInt128 p = static_cast<UInt128>(q) * v[i] + carry;
     Limb lo = static_cast<Limb>(p);
     Limb hi = static_cast<Limb>(p >> 64);
-#if defined(__x86_64__)
-    hi += _subborrow_u64(0, u[i], lo, reinterpret_cast<unsigned long long*>(&u[i]));
-#else
-    hi += u[i] < lo;
-    u[i] -= lo;
-#endif
+    Limb w;
+    hi += __builtin_sub_overflow(u[i], lo, &w);
+    u[i] = w;
     carry = hi;
   }
   return carry;
