@@ -73,7 +73,8 @@ TEST_F(BigIntTest, CopiesAreCountedShares) {
     BigInt Other;
     Other = X;
     EXPECT_EQ(X.Number->Refs, 3);
-    Other = Other;  // self-assignment changes nothing
+    BigInt& Self = Other;
+    Other = Self;  // self-assignment changes nothing
     EXPECT_EQ(X.Number->Refs, 3);
   }
   EXPECT_EQ(X.Number->Refs, 1);

@@ -148,7 +148,8 @@ TEST_F(CxxTest, MovesHandTheShareOverWithoutTouchingRefs) {
   EXPECT_EQ(B.Number, nullptr);  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(Rec->Refs, 2);
 
-  C = std::move(C);  // a self-move changes nothing
+  BigInt& Self = C;
+  C = std::move(Self);  // a self-move changes nothing
   EXPECT_EQ(C.Number, Rec);
   EXPECT_EQ(Rec->Refs, 2);
 
