@@ -94,9 +94,8 @@ std::size_t DivLimbs(Limb* u, std::size_t un, const Limb* v, std::size_t vn, Lim
     if (q_hat == 0) continue;
 
     // D4. u[j..j+vn] -= q_hat * v.
-    const Limb carry = SubMulLimbs(u + j, v, vn, q_hat);
+    const Limb take = SubMulLimbs(u + j, v, vn, q_hat);
     const Limb top = u[j + vn];
-    const Limb take = carry;
     u[j + vn] = top - take;
     // D5, D6. The subtraction went below zero: q_hat was one too large.
     if (top < take) {

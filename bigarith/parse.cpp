@@ -73,15 +73,11 @@ void BigInt::AssignString(const ShortString& Text) {
   PWordArray Words = NewWords(N);
   const std::uint16_t M = _DoBdn2BigInt(Bdn, Words, static_cast<std::uint16_t>(N));
   FreeWords(Bdn, N);
-  if (M == 0) {
-    AssignZero();
-    FreeWords(Words, N);
-    return;
-  }
-  PWordArray Exact = NewWords(M);
+  // The record gets an array of exactly its words.
+  PWordArray Exact = M != 0 ? NewWords(M) : nullptr;
   CopyWords(Exact, Words, M);
   FreeWords(Words, N);
-  _NewNumber(Sign, Exact, M, M);
+  Detail::Install(*this, Sign, Exact, M, M);
 }
 
 void BigInt::BigIntRead(TextStream& F) {
