@@ -13,11 +13,13 @@
 namespace BigArith::Platform {
 
 constinit volatile sig_atomic_t InterruptPending = 0;
+constinit bool InterruptDeferred = false;
 constinit bool InterruptWatched = false;
 
 namespace {
 
 constinit bool Installed = false;
+constinit bool Ending = false;  // HonourInterrupt is writing the pending output
 
 extern "C" void OnInterrupt(int) {
   InterruptPending = 1;
@@ -30,19 +32,31 @@ extern "C" void HonourInterruptAtExit() {
 }  // namespace
 
 void HonourInterrupt() {
-  if (InterruptPending == 0) return;
+  if (!InterruptWaiting() || Ending) return;
+  Ending = true;
   InterruptPending = 0;
+  InterruptDeferred = false;
   InterruptWatched = false;  // the writes below wait without the signal mask
   Output.TryFlush();
   Input.GiveBackUnread();
   _exit(255);
 }
 
+void InterruptedWhileWriting() {
+  if (InterruptPending == 0) return;  // another signal: the write is tried again
+  if (InterruptDeferred || Ending) _exit(255);
+  InterruptPending = 0;
+  InterruptDeferred = true;
+}
+
 bool WaitUntilReady(int Fd, short Events) {
+  // A write held up here goes on after a first interrupt; a read ends.
+  auto Interrupted = Events == POLLOUT ? InterruptedWhileWriting : HonourInterrupt;
   pollfd P{Fd, Events, 0};
   if (!InterruptWatched) {
     while (poll(&P, 1, -1) < 0) {
       if (errno != EINTR) return false;
+      Interrupted();
     }
     return true;
   }
@@ -52,11 +66,11 @@ bool WaitUntilReady(int Fd, short Events) {
   sigemptyset(&Block);
   sigaddset(&Block, SIGINT);
   sigprocmask(SIG_BLOCK, &Block, &Old);
-  HonourInterrupt();
+  Interrupted();
   int Got = ppoll(&P, 1, nullptr, &Old);
   const int Errno = errno;
   sigprocmask(SIG_SETMASK, &Old, nullptr);
-  HonourInterrupt();
+  Interrupted();
   if (Got < 0 && Errno != EINTR) {
     errno = Errno;
     return false;

@@ -50,7 +50,7 @@ bool TextStream::FillInput() {
 }
 
 bool TextStream::ReadChar(unsigned char& Ch) {
-  if (InterruptPending) HonourInterrupt();
+  if (InterruptWaiting()) HonourInterrupt();
   if (InPos_ == InLen_ && !FillInput()) {
     Ch = EndOfInputChar;
     return false;
@@ -75,7 +75,7 @@ bool TextStream::WriteRaw(const char* Text, std::size_t Len, int& Errno) {
       Errno = EIO;  // nothing written and no error: it would only repeat
       return false;
     } else if (errno == EINTR) {
-      HonourInterrupt();
+      InterruptedWhileWriting();
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (!WaitUntilReady(Fd_, POLLOUT)) {
         Errno = errno;
@@ -89,23 +89,27 @@ bool TextStream::WriteRaw(const char* Text, std::size_t Len, int& Errno) {
   return true;
 }
 
+// An interrupt that came while the text was being written is honoured once
+// all of it is written or in the buffer.
 void TextStream::WriteOut(const char* Text, std::size_t Len) {
-  if (InterruptPending) HonourInterrupt();
+  if (InterruptWaiting()) HonourInterrupt();
   if (Mode_ == Mode::Unknown) Mode_ = isatty(Fd_) ? Mode::Terminal : Mode::Buffered;
   int Errno = 0;
   if (Mode_ == Mode::Terminal) {
     if (!WriteRaw(Text, Len, Errno)) StreamFailure(Errno, "writing to", Fd_);
-    return;
+  } else {
+    while (Len > 0) {
+      std::size_t Room = OutputBufferSize - OutLen_;
+      std::size_t Take = Len < Room ? Len : Room;
+      std::memcpy(OutBuf_ + OutLen_, Text, Take);
+      OutLen_ += Take;
+      Text += Take;
+      Len -= Take;
+      if (OutLen_ == OutputBufferSize && !WriteBuffer(Errno))
+        StreamFailure(Errno, "writing to", Fd_);
+    }
   }
-  while (Len > 0) {
-    std::size_t Room = OutputBufferSize - OutLen_;
-    std::size_t Take = Len < Room ? Len : Room;
-    std::memcpy(OutBuf_ + OutLen_, Text, Take);
-    OutLen_ += Take;
-    Text += Take;
-    Len -= Take;
-    if (OutLen_ == OutputBufferSize) Flush();
-  }
+  if (InterruptWaiting()) HonourInterrupt();
 }
 
 void TextStream::Write(std::string_view Text) {
@@ -117,18 +121,23 @@ void TextStream::WriteLn(std::string_view Text) {
   WriteOut("\r\n", 2);
 }
 
-bool TextStream::TryFlush() {
-  int Errno = 0;
+bool TextStream::WriteBuffer(int& Errno) {
   std::size_t Len = OutLen_;
   OutLen_ = 0;
   return WriteRaw(OutBuf_, Len, Errno);
 }
 
+bool TextStream::TryFlush() {
+  int Errno = 0;
+  const bool Written = WriteBuffer(Errno);
+  if (InterruptWaiting()) HonourInterrupt();
+  return Written;
+}
+
 void TextStream::Flush() {
   int Errno = 0;
-  std::size_t Len = OutLen_;
-  OutLen_ = 0;
-  if (!WriteRaw(OutBuf_, Len, Errno)) StreamFailure(Errno, "writing to", Fd_);
+  if (!WriteBuffer(Errno)) StreamFailure(Errno, "writing to", Fd_);
+  if (InterruptWaiting()) HonourInterrupt();
 }
 
 }  // namespace BigArith::Platform

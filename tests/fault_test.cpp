@@ -73,6 +73,27 @@ TEST(Faults, InterruptWhileWaitingForInput) {
   EXPECT_EQ(R.Err, "");
 }
 
+// Ctrl-C while the program is held up writing its output (into a full pipe):
+// the write under way goes on, then the program ends with 255; the text it
+// was writing is not dropped. A second Ctrl-C ends it at once.
+TEST(Faults, InterruptWhileWriting) {
+  ChildOptions O;
+  O.StdoutFull = true;
+  O.InterruptsWhileWriting = 1;
+  ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  EXPECT_EQ(R.Status, 255) << R.Err;
+  EXPECT_EQ(R.Err, "");
+  ASSERT_GT(R.Prefill, 0u);
+  EXPECT_TRUE(R.Out == std::string(R.Prefill, 'x') + Normal)
+      << "the text being written was not kept: " << R.Out.substr(R.Prefill);
+
+  O.InterruptsWhileWriting = 2;
+  R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  EXPECT_EQ(R.Status, 255) << R.Err;
+  EXPECT_TRUE(R.Out == std::string(R.Prefill, 'x'))
+      << "the second interrupt did not end the wait: " << R.Out.substr(R.Prefill);
+}
+
 // Descriptors a parent left non-blocking: input that is not there yet and a
 // pipe that is full for now are waited for.
 TEST(Faults, NonBlockingDescriptorsAreWaitedFor) {

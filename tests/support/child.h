@@ -38,19 +38,43 @@ struct ChildOptions {
   int FeedAfterMs = 0;                 // the input is written only after this long
   bool StdoutFullNonBlocking = false;  // standard output: a non-blocking pipe, filled up
   int ReadAfterMs = 0;                 // standard output is read only after this long
+  bool StdoutFull = false;             // standard output: a pipe filled up, left blocking
+  int InterruptsWhileWriting = 0;      // SIGINTs while the child is held up writing to a pipe
 };
 
-// Whether process Pid has a handler for signal Sig (Linux: /proc/PID/status).
-inline bool Catches(pid_t Pid, int Sig) {
+// Whether process Pid is blocked writing to a pipe (Linux: /proc/PID/wchan).
+inline bool BlockedWritingToAPipe(pid_t Pid) {
+  std::FILE* F = std::fopen(("/proc/" + std::to_string(Pid) + "/wchan").c_str(), "r");
+  if (F == nullptr) return false;
+  char Name[128] = {};
+  const bool Got = std::fgets(Name, sizeof Name, F) != nullptr;
+  std::fclose(F);
+  return Got && std::string(Name).find("pipe_write") != std::string::npos;
+}
+
+// Whether signal Sig is in the mask of process Pid that /proc/PID/status
+// gives on its line Field ("SigCgt", say).
+inline bool InSignalMask(pid_t Pid, const char* Field, int Sig) {
   std::FILE* F = std::fopen(("/proc/" + std::to_string(Pid) + "/status").c_str(), "r");
   if (F == nullptr) return false;
+  const std::string Format = std::string(Field) + ": %llx";
   char Line[256];
   unsigned long long Mask = 0;
   while (std::fgets(Line, sizeof Line, F) != nullptr) {
-    if (std::sscanf(Line, "SigCgt: %llx", &Mask) == 1) break;
+    if (std::sscanf(Line, Format.c_str(), &Mask) == 1) break;
   }
   std::fclose(F);
   return (Mask >> (Sig - 1)) & 1;
+}
+
+// Whether process Pid has a handler for signal Sig.
+inline bool Catches(pid_t Pid, int Sig) {
+  return InSignalMask(Pid, "SigCgt", Sig);
+}
+
+// Whether signal Sig waits to be delivered to process Pid.
+inline bool Pending(pid_t Pid, int Sig) {
+  return InSignalMask(Pid, "ShdPnd", Sig) || InSignalMask(Pid, "SigPnd", Sig);
 }
 
 inline ChildResult RunChild(const std::string& Program, const std::string& Input,
@@ -76,13 +100,14 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   }
   posix_spawn_file_actions_adddup2(&Fa, Err[1], 2);
   if (Opt.StdinNonBlocking) fcntl(In[0], F_SETFL, O_NONBLOCK);
-  if (Opt.StdoutFullNonBlocking) {
+  if (Opt.StdoutFullNonBlocking || Opt.StdoutFull) {
     // The pipe is shared with the child: what fills it here, the child finds full.
     fcntl(Out[1], F_SETFL, O_NONBLOCK);
     const std::string Chunk(4096, 'x');
     ssize_t N;
     while ((N = write(Out[1], Chunk.data(), Chunk.size())) > 0)
       Res.Prefill += static_cast<std::size_t>(N);
+    if (Opt.StdoutFull) fcntl(Out[1], F_SETFL, 0);
   }
   if (Opt.StdoutReaderGone) close(Out[0]);
   std::vector<std::string> EnvStore;
@@ -149,9 +174,26 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   auto Elapsed = [&](int Ms) {
     return std::chrono::steady_clock::now() - Start >= std::chrono::milliseconds(Ms);
   };
+  auto NowMs = [&] {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - Start)
+                                .count());
+  };
+  // Each interrupt goes once the child is held up writing and has taken the
+  // one before (or anyway after 10 s, for the test to report); standard
+  // output is read only 200 ms after the last one.
+  int Interrupts = 0, NextInterruptAt = 0, ReadAfterMs = Opt.ReadAfterMs;
   while (OutOpen || ErrOpen) {
+    if (Interrupts < Opt.InterruptsWhileWriting && Elapsed(NextInterruptAt) &&
+        ((BlockedWritingToAPipe(Pid) && !Pending(Pid, SIGINT)) || Elapsed(10000))) {
+      kill(Pid, SIGINT);
+      ++Interrupts;
+      NextInterruptAt = NowMs() + 100;
+      ReadAfterMs = NowMs() + 200;
+    }
     std::vector<pollfd> P;
-    const bool Feeding = Elapsed(Opt.FeedAfterMs), Reading = Elapsed(Opt.ReadAfterMs);
+    const bool Feeding = Elapsed(Opt.FeedAfterMs),
+               Reading = Interrupts == Opt.InterruptsWhileWriting && Elapsed(ReadAfterMs);
     if (InOpen && Feeding) P.push_back({In[1], POLLOUT, 0});
     if (OutOpen && Reading) P.push_back({Out[0], POLLIN, 0});
     if (ErrOpen) P.push_back({Err[0], POLLIN, 0});

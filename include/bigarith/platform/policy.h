@@ -13,7 +13,9 @@ namespace BigArith::Platform {
 //    unless SIGINT was already ignored (a background job keeps ignoring it).
 //    The handler only records it; the stream operation it interrupted (or
 //    the next one, or the end of the process) writes the pending standard
-//    output and ends the process.
+//    output and ends the process. A write held up when it comes (a full
+//    pipe) is finished first; a second interrupt then ends the process at
+//    once.
 //  - SIGPIPE and SIGXFSZ are ignored, so a write into a pipe that nobody
 //    reads, or past a file-size limit, is a reported stream failure (exit
 //    status 32 or 27 and one line on standard error) instead of a silent

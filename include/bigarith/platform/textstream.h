@@ -66,6 +66,8 @@ class BIGARITH_API TextStream {
   bool FillInput();
   void WriteOut(const char* Text, std::size_t Len);
   bool WriteRaw(const char* Text, std::size_t Len, int& Errno);
+  // Writes the buffer out and empties it; false with Errno on a failure.
+  bool WriteBuffer(int& Errno);
 
   int Fd_;
   Mode Mode_ = Mode::Unknown;
