@@ -11,9 +11,6 @@
 
 namespace BigArith {
 
-using Detail::CopyWords;
-using Detail::FreeWords;
-using Detail::NewWords;
 
 std::string ToString(const BigInt& X) {
   const TBigStruct& Rec = *X.Number;
