@@ -50,7 +50,7 @@ bool TextStream::FillInput() {
 }
 
 bool TextStream::ReadChar(unsigned char& Ch) {
-  if (InterruptWaiting()) HonourInterrupt();
+  if (InterruptPending) HonourInterrupt();  // a deferred one was honoured where it came
   if (InPos_ == InLen_ && !FillInput()) {
     Ch = EndOfInputChar;
     return false;
@@ -92,7 +92,7 @@ bool TextStream::WriteRaw(const char* Text, std::size_t Len, int& Errno) {
 // An interrupt that came while the text was being written is honoured once
 // all of it is written or in the buffer.
 void TextStream::WriteOut(const char* Text, std::size_t Len) {
-  if (InterruptWaiting()) HonourInterrupt();
+  if (InterruptPending) HonourInterrupt();
   if (Mode_ == Mode::Unknown) Mode_ = isatty(Fd_) ? Mode::Terminal : Mode::Buffered;
   int Errno = 0;
   if (Mode_ == Mode::Terminal) {
@@ -109,7 +109,7 @@ void TextStream::WriteOut(const char* Text, std::size_t Len) {
         StreamFailure(Errno, "writing to", Fd_);
     }
   }
-  if (InterruptWaiting()) HonourInterrupt();
+  if (InterruptDeferred) HonourInterrupt();
 }
 
 void TextStream::Write(std::string_view Text) {
