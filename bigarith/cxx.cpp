@@ -11,7 +11,6 @@
 
 namespace BigArith {
 
-
 std::string ToString(const BigInt& X) {
   const TBigStruct& Rec = *X.Number;
   if (Rec.Sign == 0) return "0";
