@@ -49,7 +49,9 @@ ParseResult Parse(std::string_view Text) {
   if (Digits.empty()) return ParseResult(std::move(X));
   if (Digits.size() > MaxDigits) return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});
 
-  // Straight to limbs: 16 digits are at most 54 bits.
+  // Straight to limbs: 16 digits are at most 54 bits. The limbs go on the
+  // heap: a stack buffer here saved some 100 instructions of 255 digits but
+  // measured slower, 1.10 to 1.17 times mpz_set_str against 0.90.
   const std::size_t Room = Digits.size() / 19 + 1;
   const std::size_t RoomBytes = Room * sizeof(std::uint64_t);
   auto* Limbs = static_cast<std::uint64_t*>(Platform::GetMem(RoomBytes));
