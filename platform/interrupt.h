@@ -1,29 +1,31 @@
-// A keyboard interrupt under the console policy: the signal handler only
-// records it; the stream operation it interrupted, or the next one, or the
-// end of the process, writes the pending output and ends the process with
-// exit status 255.
+// A keyboard interrupt or a request to end (SIGHUP, SIGTERM and the like)
+// under the console policy: the signal handler only records it; the stream
+// operation it interrupted, or the next one, or the end of the process,
+// writes the pending output and ends the process: with exit status 255 for
+// SIGINT, by the signal itself for the others.
 #pragma once
 
 #include <signal.h>
 
 namespace BigArith::Platform {
 
-// Set by the policy's SIGINT handler, and only there.
+// The signal the policy's handler recorded (0 for none). Set there only.
 extern volatile sig_atomic_t InterruptPending;
-// An interrupt came while a write was held up: the write goes on, and the
-// interrupt is honoured once the stream operation it belongs to is done.
-extern bool InterruptDeferred;
-// True once the policy's handler is installed: waits for a stream then let
-// the interrupt in only while they block, so none is missed.
+// A signal that came while a write was held up (0 for none): the write goes
+// on, and the signal is honoured once the stream operation it belongs to is
+// done.
+extern int InterruptDeferred;
+// True once the policy's handlers are installed: waits for a stream then let
+// the signals in only while they block, so none is missed.
 extern bool InterruptWatched;
 
 // Whether an interrupt waits to be honoured.
 inline bool InterruptWaiting() {
-  return InterruptPending != 0 || InterruptDeferred;
+  return InterruptPending != 0 || InterruptDeferred != 0;
 }
 
 // When an interrupt waits: writes pending standard output (as far as it
-// can), gives unread standard input back, and ends the process with 255.
+// can), gives unread standard input back, and ends the process.
 void HonourInterrupt();
 
 // Called where a write returned EINTR. A first interrupt is deferred, so the

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bigarith/platform/textstream.h"
+#include "platform/interrupt.h"
 
 namespace BigArith::Platform {
 
@@ -16,7 +17,11 @@ namespace {
 void WriteAll(int Fd, const char* Text, std::size_t Len) {
   while (Len > 0) {
     ssize_t Done = write(Fd, Text, Len);
-    if (Done < 0 && errno == EINTR) continue;
+    if (Done < 0 && errno == EINTR) {
+      // Held up (a full pipe): a second interrupt ends the wait.
+      InterruptedWhileWriting();
+      continue;
+    }
     if (Done <= 0) return;
     Text += Done;
     Len -= static_cast<std::size_t>(Done);
@@ -36,6 +41,7 @@ void RunError(int Status, const char* What) {
   char Line[160];
   int Len = std::snprintf(Line, sizeof Line, "Runtime error %d: %s\n", Status, What);
   if (Len > 0) WriteAll(2, Line, std::strlen(Line));
+  Input.GiveBackUnread();
   _exit(Status);
 }
 

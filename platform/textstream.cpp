@@ -1,5 +1,6 @@
 #include "bigarith/platform/textstream.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -23,13 +24,21 @@ namespace {
   RunError(Errno != 0 ? Errno : 5, Text);
 }
 
+// A descriptor open for writing only never becomes readable, so it is not
+// waited for: the read itself fails at once (EBADF), as on a closed one.
+bool OpenForWritingOnly(int Fd) {
+  const int Flags = fcntl(Fd, F_GETFL);
+  return Flags >= 0 && (Flags & O_ACCMODE) == O_WRONLY;
+}
+
 }  // namespace
 
 bool TextStream::FillInput() {
   for (;;) {
     // Under the console policy the wait comes first, so that an interrupt
     // cannot slip in between a check and a blocking read.
-    if (InterruptWatched && !WaitUntilReady(Fd_, POLLIN)) StreamFailure(errno, "waiting for", Fd_);
+    if (InterruptWatched && !OpenForWritingOnly(Fd_) && !WaitUntilReady(Fd_, POLLIN))
+      StreamFailure(errno, "waiting for", Fd_);
     ssize_t Got = read(Fd_, InBuf_, sizeof InBuf_);
     if (Got > 0) {
       InPos_ = 0;

@@ -1,10 +1,14 @@
 // The console program in bad environments and on extreme input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <random>
 #include <regex>
@@ -60,6 +64,115 @@ TEST(Faults, StandardInputClosed) {
   const ChildResult R = RunChild(GCD_PROGRAM, "", O);
   ExpectOneLineReport(R, 9);
   EXPECT_EQ(R.Out, Banner + First) << "pending output is written first";
+}
+
+// A file holding Bytes, its offset at the start, without a name.
+int FileWith(const std::string& Bytes) {
+  const int Fd = memfd_create("gcd-input", 0);
+  if (Fd < 0 || write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()))
+    return -1;
+  lseek(Fd, 0, SEEK_SET);
+  return Fd;
+}
+
+// Fd opened again, for writing only.
+int ReopenedForWritingOnly(int Fd) {
+  return open(("/proc/self/fd/" + std::to_string(Fd)).c_str(), O_WRONLY | O_NOCTTY);
+}
+
+// Standard input open for writing only can never be read, so it fails as a
+// closed one does, whatever the kind of descriptor, instead of being waited
+// for.
+TEST(Faults, StandardInputOpenForWritingOnly) {
+  ChildOptions O;
+  O.StdinIsOutputPipe = true;  // { gcd 0<&1; } | cat
+  ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  ExpectOneLineReport(R, EBADF);
+  EXPECT_EQ(R.Out, Banner + First);
+
+  const int Terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(Terminal, 0);
+  ASSERT_EQ(grantpt(Terminal), 0);
+  ASSERT_EQ(unlockpt(Terminal), 0);
+  const int File = FileWith("-12\n18\n");
+  const std::pair<const char*, int> Kinds[] = {
+      {"terminal", open(ptsname(Terminal), O_WRONLY | O_NOCTTY)},
+      {"file", ReopenedForWritingOnly(File)}};
+  for (const auto& [Kind, Fd] : Kinds) {
+    SCOPED_TRACE(Kind);
+    ASSERT_GE(Fd, 0);
+    ChildOptions W;
+    W.StdinFd = Fd;
+    R = RunChild(GCD_PROGRAM, "", W);
+    ExpectOneLineReport(R, EBADF);
+    EXPECT_EQ(R.Out, Banner + First);
+    close(Fd);
+  }
+  close(File);
+  close(Terminal);
+}
+
+// Every way out of the program leaves seekable standard input just past the
+// last character used, as a normal run does.
+TEST(Faults, InputIsGivenBackOnEveryWayOut) {
+  struct Case {
+    const char* Name;
+    ChildOptions Options;
+    int Status;
+  };
+  Case Cases[] = {{"full device", {}, ENOSPC},
+                  {"closed output", {}, EBADF},
+                  {"second interrupt while held up", {}, 255}};
+  Cases[0].Options.StdoutToDevFull = true;
+  Cases[1].Options.CloseStdout = true;
+  Cases[2].Options.StdoutFull = true;
+  Cases[2].Options.InterruptsWhileWriting = 2;
+  for (Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const int Fd = FileWith("-12\n18\nmore\n");
+    ASSERT_GE(Fd, 0);
+    C.Options.StdinFd = Fd;
+    const ChildResult R = RunChild(GCD_PROGRAM, "", C.Options);
+    EXPECT_EQ(R.Status, C.Status) << R.Err;
+    EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), 7);
+    close(Fd);
+  }
+}
+
+// The one-line report held up on a full standard error: a first interrupt
+// lets it go on, a second ends the wait.
+TEST(Faults, AFailureReportHeldUpEndsAtTheSecondInterrupt) {
+  ChildOptions O;
+  O.StdoutToDevFull = true;
+  O.StderrFull = true;
+  O.InterruptsWhileWriting = 1;
+  ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  ASSERT_GT(R.ErrPrefill, 0u);
+  ASSERT_EQ(R.Err.compare(0, R.ErrPrefill, std::string(R.ErrPrefill, 'x')), 0);
+  EXPECT_EQ(R.Status, ENOSPC);
+  EXPECT_EQ(R.Err.substr(R.ErrPrefill).rfind("Runtime error 28: ", 0), 0u)
+      << R.Err.substr(R.ErrPrefill);
+
+  O.InterruptsWhileWriting = 2;
+  R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
+  EXPECT_EQ(R.Status, 255);
+  EXPECT_EQ(R.Err.size(), R.ErrPrefill) << "the report was written after all";
+}
+
+// A request to end (SIGTERM, SIGHUP and the like) while the program waits
+// for input: what it wrote so far is written, and it ends by that signal.
+TEST(Faults, RequestToEndWritesPendingOutputAndEndsByTheSignal) {
+  const rlimit NoCore{0, 0};  // SIGQUIT's default action would leave a core file
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &NoCore), 0);
+  for (int Sig : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(strsignal(Sig));
+    ChildOptions O;
+    O.SendSignalAfterStart = Sig;
+    const ChildResult R = RunChild(GCD_PROGRAM, "", O);
+    EXPECT_EQ(R.Status, 128 + Sig);
+    EXPECT_EQ(R.Out, Banner + First);
+    EXPECT_EQ(R.Err, "");
+  }
 }
 
 // Ctrl-C while the program waits: what it wrote so far (buffered, since the
@@ -165,15 +278,22 @@ TEST(Faults, SeekableInputIsLeftPastTheLastCharacterUsed) {
 
 // Every allocation of a run fails in turn: each such run ends with the one
 // line and status 203, and what it wrote before is the start of a normal run.
+// Standard input, a file, is left just past the last character used: past
+// the first number once the second prompt is out, past the second once the
+// result line is.
 TEST(Faults, EachFailingAllocationEndsWithStatus203) {
-  const std::string Input = std::string(200, '9') + "\n-" + std::string(150, '3') + "\n";
+  const std::string Input = std::string(200, '9') + "\n-" + std::string(150, '3') + "\nrest\n";
   const ChildResult Good = RunChild(GCD_TESTING_PROGRAM, Input);
   ASSERT_EQ(Good.Status, 0);
   int Failures = 0;
   for (int After = 0; After < 1000; ++After) {
     ChildOptions O;
     O.Env = {"BIGARITH_FAIL_ALLOCATION_AFTER=" + std::to_string(After)};
-    const ChildResult R = RunChild(GCD_TESTING_PROGRAM, Input, O);
+    O.StdinFd = FileWith(Input);
+    ASSERT_GE(O.StdinFd, 0);
+    const ChildResult R = RunChild(GCD_TESTING_PROGRAM, "", O);
+    const off_t Offset = lseek(O.StdinFd, 0, SEEK_CUR);
+    close(O.StdinFd);
     if (R.Status == 0) {
       EXPECT_EQ(R.Out, Good.Out);
       break;
@@ -181,6 +301,10 @@ TEST(Faults, EachFailingAllocationEndsWithStatus203) {
     ++Failures;
     ExpectOneLineReport(R, 203);
     EXPECT_EQ(Good.Out.compare(0, R.Out.size(), R.Out), 0) << "after " << After;
+    const off_t Used = R.Out.find(Second) != std::string::npos  ? 353
+                       : R.Out.find(First) != std::string::npos ? 201
+                                                                : 0;
+    EXPECT_EQ(Offset, Used) << "after " << After << ": " << R.Out;
   }
   EXPECT_GT(Failures, 10);
 }

@@ -160,7 +160,7 @@ TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {
 TEST(Process, LibraryInstallsNoSignalHandler) {
   BigArith::BigInt X;
   X.AssignString("-123456789");
-  for (int Sig : {SIGINT, SIGPIPE}) {
+  for (int Sig : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) {
     struct sigaction Now {};
     ASSERT_EQ(sigaction(Sig, nullptr, &Now), 0);
     EXPECT_EQ(Now.sa_handler, SIG_DFL) << "signal " << Sig;
@@ -180,15 +180,40 @@ TEST(Process, ConsolePolicyEndsAKeyboardInterruptWithStatus255) {
         _exit(7);
       },
       ::testing::ExitedWithCode(255), "^pending$");
+  for (int Sig : {SIGINT, SIGHUP}) {  // an ignored one stays ignored (a background job, nohup)
+    EXPECT_EXIT(
+        {
+          signal(Sig, SIG_IGN);
+          BigArith::Platform::InstallConsolePolicy();
+          raise(Sig);
+          BigArith::Output.Write("x");
+          _exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+  }
+}
+
+// A request to end is honoured as an interrupt is, but the process then
+// ends by the signal itself; a handler of the host's own is left in place.
+TEST(Process, ConsolePolicyEndsARequestToEndByItsSignal) {
   EXPECT_EXIT(
       {
-        signal(SIGINT, SIG_IGN);  // an ignored interrupt stays ignored
+        dup2(2, 1);
         BigArith::Platform::InstallConsolePolicy();
-        raise(SIGINT);
-        BigArith::Output.Write("x");
+        BigArith::Output.Write("pending");
+        raise(SIGTERM);
+        BigArith::Output.Write(" and not this");
         _exit(7);
       },
-      ::testing::ExitedWithCode(7), "");
+      ::testing::KilledBySignal(SIGTERM), "^pending$");
+  EXPECT_EXIT(
+      {
+        signal(SIGUSR1, [](int) { _exit(8); });
+        BigArith::Platform::InstallConsolePolicy();
+        raise(SIGUSR1);
+        _exit(7);
+      },
+      ::testing::ExitedWithCode(8), "");
 }
 
 TEST(Process, HaltWritesPendingOutput) {

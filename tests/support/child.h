@@ -19,10 +19,11 @@ extern char** environ;
 namespace TestSupport {
 
 struct ChildResult {
-  std::size_t Prefill = 0;  // bytes of 'x' put into standard output before the child ran
-  std::string Out;          // standard output
-  std::string Err;          // standard error
-  int Status = -1;          // exit status, or 128 + signal
+  std::size_t Prefill = 0;     // bytes of 'x' put into standard output before the child ran
+  std::size_t ErrPrefill = 0;  // the same for standard error
+  std::string Out;             // standard output
+  std::string Err;             // standard error
+  int Status = -1;             // exit status, or 128 + signal
 };
 
 struct ChildOptions {
@@ -40,6 +41,9 @@ struct ChildOptions {
   int ReadAfterMs = 0;                 // standard output is read only after this long
   bool StdoutFull = false;             // standard output: a pipe filled up, left blocking
   int InterruptsWhileWriting = 0;      // SIGINTs while the child is held up writing to a pipe
+  bool StdinIsOutputPipe = false;      // standard input: the write end of the output pipe
+  bool StderrFull = false;             // standard error: a pipe filled up, left blocking
+  int KillAfterMs = 20000;             // a child still running after this long is killed
 };
 
 // Whether process Pid is blocked writing to a pipe (Linux: /proc/PID/wchan).
@@ -86,6 +90,8 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   posix_spawn_file_actions_init(&Fa);
   if (Opt.CloseStdin) {
     posix_spawn_file_actions_addclose(&Fa, 0);
+  } else if (Opt.StdinIsOutputPipe) {
+    posix_spawn_file_actions_adddup2(&Fa, Out[1], 0);
   } else if (Opt.StdinFd >= 0) {
     posix_spawn_file_actions_adddup2(&Fa, Opt.StdinFd, 0);
   } else {
@@ -100,15 +106,19 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   }
   posix_spawn_file_actions_adddup2(&Fa, Err[1], 2);
   if (Opt.StdinNonBlocking) fcntl(In[0], F_SETFL, O_NONBLOCK);
-  if (Opt.StdoutFullNonBlocking || Opt.StdoutFull) {
-    // The pipe is shared with the child: what fills it here, the child finds full.
-    fcntl(Out[1], F_SETFL, O_NONBLOCK);
+  // A pipe is shared with the child: what fills it here, the child finds full.
+  auto Fill = [](int Fd, bool StayNonBlocking) {
+    fcntl(Fd, F_SETFL, O_NONBLOCK);
     const std::string Chunk(4096, 'x');
+    std::size_t Filled = 0;
     ssize_t N;
-    while ((N = write(Out[1], Chunk.data(), Chunk.size())) > 0)
-      Res.Prefill += static_cast<std::size_t>(N);
-    if (Opt.StdoutFull) fcntl(Out[1], F_SETFL, 0);
-  }
+    while ((N = write(Fd, Chunk.data(), Chunk.size())) > 0)
+      Filled += static_cast<std::size_t>(N);
+    if (!StayNonBlocking) fcntl(Fd, F_SETFL, 0);
+    return Filled;
+  };
+  if (Opt.StdoutFullNonBlocking || Opt.StdoutFull) Res.Prefill = Fill(Out[1], !Opt.StdoutFull);
+  if (Opt.StderrFull) Res.ErrPrefill = Fill(Err[1], false);
   if (Opt.StdoutReaderGone) close(Out[0]);
   std::vector<std::string> EnvStore;
   // The extra entries replace inherited ones of the same name.
@@ -196,7 +206,8 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
                Reading = Interrupts == Opt.InterruptsWhileWriting && Elapsed(ReadAfterMs);
     if (InOpen && Feeding) P.push_back({In[1], POLLOUT, 0});
     if (OutOpen && Reading) P.push_back({Out[0], POLLIN, 0});
-    if (ErrOpen) P.push_back({Err[0], POLLIN, 0});
+    if (ErrOpen && (Reading || !Opt.StderrFull)) P.push_back({Err[0], POLLIN, 0});
+    if (Elapsed(Opt.KillAfterMs)) break;
     const int Got = poll(P.data(), P.size(), Feeding && Reading ? 10000 : 10);
     if (Got < 0 || (Got == 0 && Feeding && Reading)) break;
     for (const pollfd& F : P) {
@@ -225,7 +236,16 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   if (!Opt.StdoutReaderGone) close(Out[0]);
   close(Err[0]);
   int WStatus = 0;
-  waitpid(Pid, &WStatus, 0);
+  // A child that does not end by itself in time is killed: a hang fails the
+  // test (status 128 + 9) instead of stopping it.
+  while (waitpid(Pid, &WStatus, WNOHANG) == 0) {
+    if (Elapsed(Opt.KillAfterMs)) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, &WStatus, 0);
+      break;
+    }
+    usleep(1000);
+  }
   Res.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : 128 + WTERMSIG(WStatus);
   return Res;
 }

@@ -14,8 +14,12 @@ namespace BigArith::Platform {
 //    The handler only records it; the stream operation it interrupted (or
 //    the next one, or the end of the process) writes the pending standard
 //    output and ends the process. A write held up when it comes (a full
-//    pipe) is finished first; a second interrupt then ends the process at
-//    once.
+//    pipe, or the one-line report of a failure on standard error) is
+//    finished first; a second interrupt then ends the process at once.
+//  - SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2 and SIGALRM, where their
+//    action is the default one, are honoured the same way, and the process
+//    then ends by the signal itself (its default action), so the parent
+//    sees it.
 //  - SIGPIPE and SIGXFSZ are ignored, so a write into a pipe that nobody
 //    reads, or past a file-size limit, is a reported stream failure (exit
 //    status 32 or 27 and one line on standard error) instead of a silent
