@@ -18,23 +18,50 @@ const CharSet& WordDelimiters() {
   return Delimiters;
 }
 
-ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
-  bool Ended = false;
-  auto Next = [&]() -> unsigned char {
-    if (Ended) return TextStream::EndOfInputChar;
-    unsigned char Ch;
-    if (!F.ReadChar(Ch)) Ended = true;
-    return Ch;
-  };
+namespace {
+
+// ReadWord's state while the stream hands it the input in bulk.
+struct WordReader {
+  const CharSet& Delims;
   ShortString Word;
-  unsigned char Ch = Next();
-  while (WordDelims.Contains(Ch))
-    Ch = Next();
-  while (Word.Length() < ShortString::MaxLength && !WordDelims.Contains(Ch)) {
-    Word.Append(Ch);
-    Ch = Next();
+  bool Started = false;  // the delimiters in front of the word are behind us
+  bool Ended = false;    // the input ended before the word did
+};
+
+bool ReadWordFrom(void* Context, const unsigned char*& Next, const unsigned char* End) {
+  WordReader& R = *static_cast<WordReader*>(Context);
+  if (Next == End) {
+    R.Ended = true;
+    return true;
   }
-  return Word;
+  if (!R.Started) {
+    while (Next != End && R.Delims.Contains(*Next))
+      ++Next;
+    if (Next == End) return false;
+    R.Started = true;
+  }
+  // The character that ends the word is used too: the delimiter behind it,
+  // or the one after its 255th character.
+  while (Next != End) {
+    const unsigned char Ch = *Next++;
+    if (R.Word.Length() == ShortString::MaxLength || R.Delims.Contains(Ch)) return true;
+    R.Word.Append(Ch);
+  }
+  return false;
+}
+
+}  // namespace
+
+ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
+  WordReader R{WordDelims, {}};
+  F.Scan(ReadWordFrom, &R);
+  // The end of input reads as code 26, which fills the rest of the word (it
+  // ends it at once only where it is a delimiter itself).
+  if (R.Ended && !WordDelims.Contains(TextStream::EndOfInputChar)) {
+    while (R.Word.Append(TextStream::EndOfInputChar)) {
+    }
+  }
+  return R.Word;
 }
 
 ShortString Trim(const ShortString& S) {

@@ -5,23 +5,27 @@
 // SIGINT, by the signal itself for the others.
 #pragma once
 
-#include <signal.h>
+#include <atomic>
 
 namespace BigArith::Platform {
 
+// Atomic, as any thread may look at them (and lock-free, so a signal
+// handler may set them).
+
 // The signal the policy's handler recorded (0 for none). Set there only.
-extern volatile sig_atomic_t InterruptPending;
+extern std::atomic<int> InterruptPending;
 // A signal that came while a write was held up (0 for none): the write goes
 // on, and the signal is honoured once the stream operation it belongs to is
 // done.
-extern int InterruptDeferred;
+extern std::atomic<int> InterruptDeferred;
 // True once the policy's handlers are installed: waits for a stream then let
 // the signals in only while they block, so none is missed.
-extern bool InterruptWatched;
+extern std::atomic<bool> InterruptWatched;
 
 // Whether an interrupt waits to be honoured.
 inline bool InterruptWaiting() {
-  return InterruptPending != 0 || InterruptDeferred != 0;
+  return InterruptPending.load(std::memory_order_relaxed) != 0 ||
+         InterruptDeferred.load(std::memory_order_relaxed) != 0;
 }
 
 // When an interrupt waits: writes pending standard output (as far as it

@@ -9,17 +9,20 @@
 
 #include "bigarith/platform/textstream.h"
 #include "platform/interrupt.h"
+#include "platform/streamstate.h"
 
 namespace BigArith::Platform {
 
-constinit volatile sig_atomic_t InterruptPending = 0;
-constinit int InterruptDeferred = 0;
-constinit bool InterruptWatched = false;
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+constinit std::atomic<int> InterruptPending = 0;
+constinit std::atomic<int> InterruptDeferred = 0;
+constinit std::atomic<bool> InterruptWatched = false;
 
 namespace {
 
 constinit bool Installed = false;
-constinit bool Ending = false;  // HonourInterrupt is writing the pending output
+// HonourInterrupt is writing the pending output.
+constinit std::atomic<bool> Ending = false;
 
 // The requests to end that the policy turns into an orderly end: the
 // keyboard interrupt, and the signals whose default action ends the process
@@ -27,7 +30,7 @@ constinit bool Ending = false;  // HonourInterrupt is writing the pending output
 constexpr int Watched[] = {SIGINT, SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
 
 extern "C" void OnInterrupt(int Sig) {
-  InterruptPending = Sig;
+  InterruptPending.store(Sig, std::memory_order_relaxed);
 }
 
 extern "C" void HonourInterruptAtExit() {
@@ -37,7 +40,7 @@ extern "C" void HonourInterruptAtExit() {
 // Ends the process as Sig asks: 255 for a keyboard interrupt, otherwise by
 // Sig itself with its default action, so the parent sees the signal.
 [[noreturn]] void EndBySignal(int Sig) {
-  Input.GiveBackUnread();
+  GiveBackOnTheWayOut(Input);
   if (Sig != SIGINT) {
     signal(Sig, SIG_DFL);
     sigset_t Set;
@@ -52,29 +55,26 @@ extern "C" void HonourInterruptAtExit() {
 }  // namespace
 
 void HonourInterrupt() {
-  if (!InterruptWaiting() || Ending) return;
-  const int Sig = InterruptPending != 0 ? static_cast<int>(InterruptPending) : InterruptDeferred;
-  Ending = true;
-  InterruptPending = 0;
+  if (!InterruptWaiting() || Ending.exchange(true)) return;
+  int Sig = InterruptPending.exchange(0);
+  if (Sig == 0) Sig = InterruptDeferred.load();
   InterruptDeferred = 0;
   InterruptWatched = false;  // the writes below wait without the signal mask
-  Output.TryFlush();
+  FlushOnTheWayOut(Output);
   EndBySignal(Sig);
 }
 
 void InterruptedWhileWriting() {
-  const int Sig = InterruptPending;
+  const int Sig = InterruptPending.exchange(0);
   if (Sig == 0) return;  // another signal: the write is tried again
-  if (InterruptDeferred != 0 || Ending) EndBySignal(Sig);
-  InterruptPending = 0;
-  InterruptDeferred = Sig;
+  if (InterruptDeferred.exchange(Sig) != 0 || Ending.load()) EndBySignal(Sig);
 }
 
 bool WaitUntilReady(int Fd, short Events) {
   // A write held up here goes on after a first interrupt; a read ends.
   auto Interrupted = Events == POLLOUT ? InterruptedWhileWriting : HonourInterrupt;
   pollfd P{Fd, Events, 0};
-  if (!InterruptWatched) {
+  if (!InterruptWatched.load(std::memory_order_relaxed)) {
     while (poll(&P, 1, -1) < 0) {
       if (errno != EINTR) return false;
       Interrupted();

@@ -9,6 +9,7 @@
 
 #include "bigarith/platform/textstream.h"
 #include "platform/interrupt.h"
+#include "platform/streamstate.h"
 
 namespace BigArith::Platform {
 
@@ -37,11 +38,11 @@ void Halt(int Status) {
 
 void RunError(int Status, const char* What) {
   // The first failure is the one reported, so a failing flush stays quiet here.
-  Output.TryFlush();
+  FlushOnTheWayOut(Output);
   char Line[160];
   int Len = std::snprintf(Line, sizeof Line, "Runtime error %d: %s\n", Status, What);
   if (Len > 0) WriteAll(2, Line, std::strlen(Line));
-  Input.GiveBackUnread();
+  GiveBackOnTheWayOut(Input);
   _exit(Status);
 }
 

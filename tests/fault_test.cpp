@@ -276,6 +276,21 @@ TEST(Faults, SeekableInputIsLeftPastTheLastCharacterUsed) {
   }
 }
 
+// A host's static objects may use the library's streams while the process
+// ends, before or after the streams' own destructors: what they write
+// arrives, and what they read is used up to the character they used.
+TEST(Faults, StreamsServeStaticDestructorsOfTheHost) {
+  const int Fd = FileWith("12 34 rest");
+  ASSERT_GE(Fd, 0);
+  ChildOptions O;
+  O.StdinFd = Fd;
+  const ChildResult R = RunChild(LATE_WRITER_PROGRAM, "", O);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Out, "first:12;early;late:34");
+  EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), 6);
+  close(Fd);
+}
+
 // Every allocation of a run fails in turn: each such run ends with the one
 // line and status 203, and what it wrote before is the start of a normal run.
 // Standard input, a file, is left just past the last character used: past

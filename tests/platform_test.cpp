@@ -4,8 +4,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "bigarith/bigarith.h"
 #include "bigarith/platform/policy.h"
@@ -154,6 +162,99 @@ TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {
   EXPECT_FALSE(F.ReadChar(C));
   EXPECT_EQ(C, 26);
   close(P[0]);
+}
+
+// What descriptor Fd holds from its start.
+std::string Contents(int Fd) {
+  std::string Out;
+  char Buf[65536];
+  ssize_t N;
+  for (off_t At = 0; (N = pread(Fd, Buf, sizeof Buf, At)) > 0; At += N)
+    Out.append(Buf, static_cast<std::size_t>(N));
+  return Out;
+}
+
+// Several threads writing through Output at once, with the stream's own
+// calls and the default hooks: every piece arrives whole, none is lost.
+TEST(Streams, ThreadsWriteWholePieces) {
+  constexpr int Threads = 4, Lines = 2000;
+  BigArith::Output.Flush();
+  const int File = memfd_create("threads-out", 0);
+  ASSERT_GE(File, 0);
+  const int Saved = dup(1);
+  ASSERT_EQ(dup2(File, 1), 1);
+  std::vector<std::thread> Pool;
+  for (int T = 0; T < Threads; ++T) {
+    Pool.emplace_back([T] {
+      for (int L = 0; L < Lines; ++L) {
+        const std::string Line = "thread " + std::to_string(T) + " line " + std::to_string(L);
+        switch (L % 3) {
+          case 0:
+            BigArith::Output.WriteLn(Line);
+            break;
+          case 1:
+            BigArith::_DoWarning(BigArith::Output, Line);
+            break;
+          default:  // a piece of its own, line end and all
+            BigArith::_DoWriteString(BigArith::Output, Line + "\r\n");
+        }
+      }
+    });
+  }
+  for (std::thread& T : Pool)
+    T.join();
+  BigArith::Output.Flush();
+  dup2(Saved, 1);
+  close(Saved);
+  std::istringstream Text(Contents(File));
+  close(File);
+  std::map<int, int> Next;  // each thread's lines arrive in its order
+  int Count = 0;
+  for (std::string Line; std::getline(Text, Line); ++Count) {
+    int T = -1, L = -1;
+    ASSERT_EQ(std::sscanf(Line.c_str(), "thread %d line %d\r", &T, &L), 2) << Line;
+    ASSERT_EQ(Line, "thread " + std::to_string(T) + " line " + std::to_string(L) + "\r");
+    ASSERT_EQ(L, Next[T]++) << Line;
+  }
+  EXPECT_EQ(Count, Threads * Lines);
+}
+
+// Several threads reading words from one stream: each word goes to one of
+// them, whole.
+TEST(Streams, ThreadsReadWholeWords) {
+  constexpr int Threads = 4, Words = 4000;
+  std::string Input;
+  for (int W = 0; W < Words; ++W)
+    Input += "word" + std::to_string(W) + (W % 7 == 0 ? "\r\n" : " ");
+  const int Fd = memfd_create("threads-in", 0);
+  ASSERT_EQ(write(Fd, Input.data(), Input.size()), static_cast<ssize_t>(Input.size()));
+  lseek(Fd, 0, SEEK_SET);
+  std::vector<std::vector<std::string>> Got(Threads);
+  {
+    TextStream In(Fd);
+    std::vector<std::thread> Pool;
+    for (int T = 0; T < Threads; ++T) {
+      Pool.emplace_back([&In, &Got, T] {
+        for (;;) {
+          const BigArith::ShortString W = BigArith::ReadWord(In, BigArith::WordDelimiters());
+          if (W.View().front() == '\x1a') return;  // the end of input
+          Got[T].emplace_back(W.View());
+        }
+      });
+    }
+    for (std::thread& T : Pool)
+      T.join();
+  }
+  close(Fd);
+  std::vector<std::string> All;
+  for (const auto& G : Got)
+    All.insert(All.end(), G.begin(), G.end());
+  std::sort(All.begin(), All.end());
+  std::vector<std::string> Expected;
+  for (int W = 0; W < Words; ++W)
+    Expected.push_back("word" + std::to_string(W));
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(All, Expected);
 }
 
 // Linking and using the library leaves the host's signal dispositions alone.
