@@ -18,23 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Fd < 0) return 0;
   if (Size > 0 && write(Fd, Data, Size) != static_cast<ssize_t>(Size)) Fail("memfd write");
   lseek(Fd, 0, SEEK_SET);
-  std::string Dialogue = "Big Int Greatest Common Divisor\r\nInput the first  number... ";
+  std::string WarnedA, WarnedB, Result;
   const LedgerMark Mark;
   {
     BigArith::TextStream In(Fd);
     BigArith::BigInt A, B, D;
     Warned.clear();
     A.BigIntRead(In);
-    Dialogue += Warned + "Input the second number... ";
+    WarnedA = Warned;
     Warned.clear();
     B.BigIntRead(In);
-    Dialogue += Warned;
+    WarnedB = Warned;
     Warned.clear();
     BigGCD::BigIntGCD(D, A, B);
     Check(Warned.empty(), "the gcd reported: " + Warned);
-    Dialogue += "GCD (" + Text(A) + ", " + Text(B) + ") = " + Text(D);
+    Result = "GCD (" + Text(A) + ", " + Text(B) + ") = " + Text(D);
   }
   Mark.CheckBalanced();
+  const std::string Dialogue = TestSupport::Console::Dialogue(WarnedA, WarnedB, Result);
   close(Fd);
   const std::string Expected =
       TestSupport::ReferenceDialogue(std::string_view(reinterpret_cast<const char*>(Data), Size));

@@ -1,4 +1,4 @@
-// Shared by the fuzz targets: the test support's collectors and GMP helpers,
+// Shared by the fuzz targets: the test support's hook collector and GMP helpers,
 // and a check that stops the run with a message.
 #pragma once
 

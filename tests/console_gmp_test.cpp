@@ -16,7 +16,7 @@ namespace {
 using TestSupport::ConsoleTest;
 using TestSupport::Mpz;
 using TestSupport::RunChild;
-using namespace TestSupport::Text;
+using namespace TestSupport::Console;
 
 std::string Gcd(const std::string& A, const std::string& B) {
   Mpz X(A), Y(B), D;

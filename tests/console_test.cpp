@@ -16,7 +16,7 @@ namespace {
 using TestSupport::ConsoleTest;
 using TestSupport::DialogueCase;
 using TestSupport::RunChild;
-using namespace TestSupport::Text;
+using namespace TestSupport::Console;
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, ConsoleTest,

@@ -23,7 +23,7 @@ using TestSupport::ChildOptions;
 using TestSupport::ChildResult;
 using TestSupport::RunChild;
 
-using namespace TestSupport::Text;
+using namespace TestSupport::Console;
 const std::string Normal = Dialogue("", "", "GCD (-12, 18) = 6");
 
 // One line on standard error that names the error number.

@@ -7,6 +7,7 @@
 #include "biggcd/biggcd.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
+#include "support/random.h"
 
 namespace {
 
@@ -154,14 +155,6 @@ void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign
                           << "/" << Ref.MemLen;
 }
 
-Words RandomMagnitude(std::mt19937_64& Rng, std::size_t Len) {
-  Words W(Len);
-  for (std::uint16_t& X : W)
-    X = static_cast<std::uint16_t>(Rng() % 5 == 0 ? (Rng() % 2 ? 0 : 0xFFFF) : Rng());
-  if (Len > 0 && W.back() == 0) W.back() = 1;
-  return W;
-}
-
 // Random pairs of every length up to 5000 digits (4152 words), some with a
 // large common factor, against the reference loop.
 TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
@@ -174,12 +167,14 @@ TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
   for (std::size_t L : Lengths) {
     const std::size_t Other = 1 + Rng() % (L + 3);
     const std::int8_t ASign = Rng() % 2 ? 1 : -1, BSign = Rng() % 2 ? 1 : -1;
-    ExpectSameAsReference(ASign, RandomMagnitude(Rng, L), BSign, RandomMagnitude(Rng, Other));
+    ExpectSameAsReference(ASign, TestSupport::RandomWords(Rng, L), BSign,
+                          TestSupport::RandomWords(Rng, Other));
     if (HasFatalFailure()) return;
     // A planted common factor: both are multiples of one random number.
-    const Words F = RandomMagnitude(Rng, 1 + L / 2);
-    const Words PW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + L / 2));
-    const Words QW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + Rng() % (L / 2 + 1)));
+    const Words F = TestSupport::RandomWords(Rng, 1 + L / 2);
+    const Words PW = TestSupport::Multiply(F, TestSupport::RandomWords(Rng, 1 + L / 2));
+    const Words QW =
+        TestSupport::Multiply(F, TestSupport::RandomWords(Rng, 1 + Rng() % (L / 2 + 1)));
     ExpectSameAsReference(ASign, PW, BSign, QW);
     if (HasFatalFailure()) return;
   }

@@ -6,6 +6,7 @@
 
 #include "bigarith/bigarith.h"
 #include "support/capture.h"
+#include "support/dialogue.h"
 #include "support/gmp.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
@@ -15,9 +16,9 @@ namespace {
 using BigArith::BigInt;
 using TestSupport::HookCapture;
 
-const char* const Empty = "Empty string. Treating as zero.";
-const char* const SignOnly = "Error in string. Treating as zero.";
-const char* const BadGroup = "Error has occured in reading a string as a BigInt";
+const std::string& Empty = TestSupport::Console::EmptyMessage;
+const std::string& SignOnly = TestSupport::Console::SignOnlyMessage;
+const std::string& BadGroup = TestSupport::Console::BadGroupMessage;
 
 struct ParseCase {
   const char* Name;

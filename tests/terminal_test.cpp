@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+#include "support/dialogue.h"
+
 namespace {
 
 class Terminal {
@@ -83,30 +85,33 @@ class Terminal {
   std::string Screen_;
 };
 
+using namespace TestSupport::Console;
+
 // The terminal turns each line end the program writes into CR CR LF.
-const std::string BannerOnScreen = "Big Int Greatest Common Divisor\r\r\n";
+std::string OnScreen(const std::string& Line) {
+  return Line.substr(0, Line.size() - LineEnd.size()) + "\r\r\n";
+}
+const std::string BannerOnScreen = OnScreen(Banner);
 
 TEST(Terminal, PromptsAppearBeforeTypingAndTheResultFollows) {
   Terminal T;
   ASSERT_TRUE(T.Started());
-  ASSERT_TRUE(T.WaitFor(BannerOnScreen + "Input the first  number... ")) << T.Screen();
+  ASSERT_TRUE(T.WaitFor(BannerOnScreen + First)) << T.Screen();
   EXPECT_TRUE(T.Quiet(200)) << "program went on without input";
   T.Type("-12\r");
-  ASSERT_TRUE(T.WaitFor("Input the second number... ")) << T.Screen();
+  ASSERT_TRUE(T.WaitFor(Second)) << T.Screen();
   T.Type("18\r");
   ASSERT_TRUE(T.WaitFor("GCD (-12, 18) = 6")) << T.Screen();
   EXPECT_EQ(T.Wait(), 0);
-  EXPECT_EQ(T.Screen(), BannerOnScreen + "Input the first  number... -12\r\n" +
-                            "Input the second number... 18\r\nGCD (-12, 18) = 6");
+  EXPECT_EQ(T.Screen(), BannerOnScreen + First + "-12\r\n" + Second + "18\r\nGCD (-12, 18) = 6");
 }
 
 TEST(Terminal, OneEndOfFileKeyAtAPromptIsAnEmptyToken) {
   Terminal T;
   ASSERT_TRUE(T.Started());
-  ASSERT_TRUE(T.WaitFor("Input the first  number... ")) << T.Screen();
+  ASSERT_TRUE(T.WaitFor(First)) << T.Screen();
   T.Type("\x04");
-  ASSERT_TRUE(T.WaitFor("Empty string. Treating as zero.\r\r\nInput the second number... "))
-      << T.Screen();
+  ASSERT_TRUE(T.WaitFor(OnScreen(Empty) + Second)) << T.Screen();
   T.Type("\x04");
   ASSERT_TRUE(T.WaitFor("GCD (0, 0) = 0")) << T.Screen();
   EXPECT_EQ(T.Wait(), 0);
@@ -117,13 +122,13 @@ TEST(Terminal, OneEndOfFileKeyAtAPromptIsAnEmptyToken) {
 TEST(Terminal, EndOfFileAfterTypedDigitsEndsTheWord) {
   Terminal T;
   ASSERT_TRUE(T.Started());
-  ASSERT_TRUE(T.WaitFor("Input the first  number... "));
+  ASSERT_TRUE(T.WaitFor(First));
   T.Type("21");
-  ASSERT_TRUE(T.WaitFor("number... 21"));
+  ASSERT_TRUE(T.WaitFor(First + "21"));
   T.Type("\x04");
   EXPECT_TRUE(T.Quiet(300)) << T.Screen();
   T.Type("\x04");
-  ASSERT_TRUE(T.WaitFor("Input the second number... ")) << T.Screen();
+  ASSERT_TRUE(T.WaitFor(Second)) << T.Screen();
   T.Type("14\r");
   ASSERT_TRUE(T.WaitFor("GCD (21, 14) = 7")) << T.Screen();
   EXPECT_EQ(T.Wait(), 0);
@@ -132,9 +137,9 @@ TEST(Terminal, EndOfFileAfterTypedDigitsEndsTheWord) {
 TEST(Terminal, InterruptKeyEndsWithStatus255) {
   Terminal T;
   ASSERT_TRUE(T.Started());
-  ASSERT_TRUE(T.WaitFor("Input the first  number... "));
+  ASSERT_TRUE(T.WaitFor(First));
   T.Type("12\r");
-  ASSERT_TRUE(T.WaitFor("Input the second number... "));
+  ASSERT_TRUE(T.WaitFor(Second));
   T.Type("\x03");
   EXPECT_EQ(T.Wait(), 255);
 }

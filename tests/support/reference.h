@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/dialogue.h"
 #include "support/gmp.h"
 
 namespace TestSupport {
@@ -71,16 +72,16 @@ inline void Number(std::string W, mpz_ptr Z, std::string& Warnings) {
   while (B < W.size() && static_cast<unsigned char>(W[B]) <= 32)
     ++B;
   W = W.substr(B);
-  if (W.empty()) return void(Warnings += "Empty string. Treating as zero.\r\n");
+  if (W.empty()) return void(Warnings += Console::Empty);
   const bool Negative = W[0] == '-';
   if (W[0] == '-' || W[0] == '+') W = W.substr(1);
-  if (W.empty()) return void(Warnings += "Error in string. Treating as zero.\r\n");
+  if (W.empty()) return void(Warnings += Console::SignOnly);
   // The leftmost group takes what is left over after groups of four.
   std::size_t Len = W.size() % 4 == 0 ? 4 : W.size() % 4;
   for (std::size_t At = 0; At < W.size(); At += Len, Len = 4) {
     unsigned Digit = 0;
     if (!Group(std::string_view(W).substr(At, Len), Digit)) {
-      Warnings += "Error has occured in reading a string as a BigInt\r\n";
+      Warnings += Console::BadGroup;
     }
     mpz_mul_ui(Z, Z, 10000);
     mpz_add_ui(Z, Z, Digit);
@@ -98,8 +99,7 @@ inline std::string ReferenceDialogue(std::string_view Input) {
   Reference::Number(Reference::Word(Input, Pos), A, WarnA);
   Reference::Number(Reference::Word(Input, Pos), B, WarnB);
   mpz_gcd(D, A, B);
-  return "Big Int Greatest Common Divisor\r\nInput the first  number... " + WarnA +
-         "Input the second number... " + WarnB + "GCD (" + Dec(A) + ", " + Dec(B) + ") = " + Dec(D);
+  return Console::Dialogue(WarnA, WarnB, "GCD (" + Dec(A) + ", " + Dec(B) + ") = " + Dec(D));
 }
 
 }  // namespace TestSupport
