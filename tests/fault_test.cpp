@@ -85,6 +85,7 @@ int ReopenedForWritingOnly(int Fd) {
 // for.
 TEST(Faults, StandardInputOpenForWritingOnly) {
   ChildOptions O;
+  O.KillAfterMs = 5000;        // a wait for ever fails in seconds
   O.StdinIsOutputPipe = true;  // { gcd 0<&1; } | cat
   ChildResult R = RunChild(GCD_PROGRAM, "-12\n18\n", O);
   ExpectOneLineReport(R, EBADF);
@@ -102,6 +103,7 @@ TEST(Faults, StandardInputOpenForWritingOnly) {
     SCOPED_TRACE(Kind);
     ASSERT_GE(Fd, 0);
     ChildOptions W;
+    W.KillAfterMs = 5000;
     W.StdinFd = Fd;
     R = RunChild(GCD_PROGRAM, "", W);
     ExpectOneLineReport(R, EBADF);

@@ -164,6 +164,59 @@ TEST(Streams, EndOfInputYieldsCode26AndConsumesNothing) {
   close(P[0]);
 }
 
+// Words read in bulk across the edges of the read-ahead buffer (4096
+// characters) come out as one character at a time would give them, and the
+// input is left just past the character that ended the last one.
+TEST(Streams, WordsAcrossTheReadAheadBuffer) {
+  struct Case {
+    const char* Name;
+    std::string Input;
+    std::vector<std::string> Words;
+    off_t Offset;  // after the words, given back
+  };
+  const std::string Eof(255, '\x1a');
+  const Case Cases[] = {
+      {"word across the edge",
+       std::string(4090, ' ') + "123456789 x",
+       {"123456789", "x" + std::string(254, '\x1a')},
+       4101},
+      {"delimiters across the edge", "a" + std::string(5000, '\n') + "b c", {"a", "b"}, 5003},
+      {"255th character at the edge, the 256th after it",
+       std::string(3841, ' ') + std::string(255, '7') + "8" + "9 ",
+       {std::string(255, '7'), "9"},
+       4099},
+      {"end of input at the edge",
+       std::string(4095, ' ') + "5",
+       {"5" + std::string(254, '\x1a'), Eof},
+       4096},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const int Fd = memfd_create("words", 0);
+    ASSERT_EQ(write(Fd, C.Input.data(), C.Input.size()), static_cast<ssize_t>(C.Input.size()));
+    lseek(Fd, 0, SEEK_SET);
+    {
+      TextStream F(Fd);
+      for (const std::string& W : C.Words)
+        EXPECT_EQ(std::string(BigArith::ReadWord(F, BigArith::WordDelimiters()).View()), W);
+    }
+    EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), C.Offset);
+    close(Fd);
+  }
+}
+
+// A reader whose delimiters hold the end-of-input code ends its word there.
+TEST(Streams, EndOfInputCodeAsADelimiterEndsTheWord) {
+  const int Fd = memfd_create("words", 0);
+  ASSERT_EQ(write(Fd, " 12", 3), 3);
+  lseek(Fd, 0, SEEK_SET);
+  TextStream F(Fd);
+  const BigArith::CharSet Delims{' ', TextStream::EndOfInputChar};
+  EXPECT_EQ(BigArith::ReadWord(F, Delims).View(), "12");
+  EXPECT_EQ(BigArith::ReadWord(F, Delims).View(), "");
+  close(Fd);
+}
+
 // What descriptor Fd holds from its start.
 std::string Contents(int Fd) {
   std::string Out;
