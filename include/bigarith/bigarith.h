@@ -15,7 +15,8 @@
 // The library is a guest in its host's process: it installs no signal
 // handler and changes no stream it does not own. Its own standard output
 // stream (Output) buffers when it is not a terminal and is written out when
-// the process ends normally; text written to std::cout in between is not
+// the process ends normally (what static destructors write to it later goes
+// straight through); text written to std::cout in between is not
 // ordered with it (flush the one before writing to the other). A program
 // that wants the gcd program's handling of Ctrl-C and closed pipes calls
 // Platform::InstallConsolePolicy() (bigarith/platform/policy.h).
