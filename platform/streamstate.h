@@ -23,6 +23,7 @@ struct TextStreamState {
   bool Owned;          // allocated for a stream of the host's, released with it
   bool Ended = false;  // the stream's destructor has run: no buffering any more
   OutputMode Mode = OutputMode::Unknown;
+  std::int8_t WritingOnly = -1;  // the descriptor is open for writing only (-1: not known yet)
   std::size_t OutLen = 0;
   std::size_t InPos = 0;
   std::size_t InLen = 0;

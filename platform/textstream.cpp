@@ -49,9 +49,12 @@ namespace {
 
 // A descriptor open for writing only never becomes readable, so it is not
 // waited for: the read itself fails at once (EBADF), as on a closed one.
-bool OpenForWritingOnly(int Fd) {
-  const int Flags = fcntl(Fd, F_GETFL);
-  return Flags >= 0 && (Flags & O_ACCMODE) == O_WRONLY;
+bool OpenForWritingOnly(TextStreamState& S) {
+  if (S.WritingOnly < 0) {
+    const int Flags = fcntl(S.Fd, F_GETFL);
+    S.WritingOnly = Flags >= 0 && (Flags & O_ACCMODE) == O_WRONLY;
+  }
+  return S.WritingOnly != 0;
 }
 
 // Holds a stream's lock for one operation. The lock is recursive: an
@@ -79,7 +82,7 @@ bool FillInput(TextStreamState& S) {
   for (;;) {
     // Under the console policy the wait comes first, so that an interrupt
     // cannot slip in between a check and a blocking read.
-    if (InterruptWatched.load(std::memory_order_relaxed) && !OpenForWritingOnly(S.Fd) &&
+    if (InterruptWatched.load(std::memory_order_relaxed) && !OpenForWritingOnly(S) &&
         !WaitUntilReady(S.Fd, POLLIN))
       StreamFailure(errno, "waiting for", S.Fd);
     // Once the stream's destructor has run, nothing is read ahead that
