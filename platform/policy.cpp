@@ -58,6 +58,10 @@ void HonourInterrupt() {
   if (!InterruptWaiting() || Ending.exchange(true)) return;
   int Sig = InterruptPending.exchange(0);
   if (Sig == 0) Sig = InterruptDeferred.load();
+  if (Sig == 0) {  // another thread took it meanwhile and ends the process
+    Ending = false;
+    return;
+  }
   InterruptDeferred = 0;
   InterruptWatched = false;  // the writes below wait without the signal mask
   FlushOnTheWayOut(Output);
