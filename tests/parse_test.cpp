@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OnlyMinus", " - ", "0", {SignOnly}},
         ParseCase{"Garbage", "abcdefgh", "10001", {BadGroup, BadGroup}},
         ParseCase{"HighBytes", "\xff\xfe", "1", {BadGroup}},
+        // The character after "9": no digit, in a group of its own or in a run.
+        ParseCase{"Colon", "1:23", "2", {BadGroup}},
+        ParseCase{"ColonInRun", "12345678:", "123450004", {BadGroup}},
         // Groups with a value below zero fail at their "-".
         ParseCase{"InnerMinus", "12-345", "120001", {BadGroup}},
         ParseCase{"SpaceMinus", "1 -23", "10002", {BadGroup}},
