@@ -21,7 +21,13 @@ define configure
 	@grep '^bigarith: ' $(BUILD_DIR)/configure.log || true
 endef
 
-.PHONY: all build run test bench clean
+# `make symbols` writes what the shared libraries export, one demangled name
+# a line, to abi/lib*.symbols, the committed lists that CI compares a shared
+# build against: run it after changing the interface, and commit the lists.
+SYMBOLS_BUILD ?= build-shared
+SYMBOLS_DIR   ?= abi
+
+.PHONY: all build run test bench symbols clean
 
 all: build
 
@@ -44,10 +50,27 @@ test: build
 
 bench:
 	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
+	@if grep -q '^bigarith: .*no benchmarks' $(BUILD_DIR)/configure.log; then \
+	  echo "make bench: install what is named above"; exit 1; fi
 	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
 	bench/whole-process $(BUILD_DIR)/bin/gcd
 
+symbols:
+	@$(MAKE) configure-symbols BUILD_DIR=$(SYMBOLS_BUILD)
+	@$(CMAKE) --build $(SYMBOLS_BUILD) --parallel $(JOBS) --target bigarith biggcd \
+	    >$(SYMBOLS_BUILD)/build.log 2>&1 || { cat $(SYMBOLS_BUILD)/build.log; exit 1; }
+	@mkdir -p $(SYMBOLS_DIR)
+	@for lib in bigarith biggcd; do \
+	  nm -D --defined-only --format=posix $(SYMBOLS_BUILD)/$$lib/lib$$lib.so | cut -d' ' -f1 | \
+	    c++filt | LC_ALL=C sort >$(SYMBOLS_DIR)/lib$$lib.symbols || exit 1; \
+	  echo "$(SYMBOLS_DIR)/lib$$lib.symbols: $$(wc -l <$(SYMBOLS_DIR)/lib$$lib.symbols) symbols"; \
+	done
+
+.PHONY: configure-symbols
+configure-symbols:
+	$(call configure,-DBUILD_SHARED_LIBS=ON -DBIGARITH_BUILD_PROGRAM=OFF)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SYMBOLS_BUILD)

@@ -3,6 +3,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
+#include "bigarith/str2word.h"
 #include "bigarith/words.h"
 
 namespace BigArith {

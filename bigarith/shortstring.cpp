@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bigarith/str2word.h"
+
 namespace BigArith {
 
 ShortString ShortString::Copy(std::size_t Pos, std::size_t Count) const {

@@ -35,6 +35,13 @@ install(FILES ${PROJECT_BINARY_DIR}/BigArithConfig.cmake
 # right for whatever prefix `cmake --install --prefix` is given.
 file(RELATIVE_PATH BIGARITH_PC_UP "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" BIGARITH_PC_UP "${BIGARITH_PC_UP}")
+# Users of a shared build see its exported interface (bigarith/api.h).
+get_target_property(BIGARITH_TYPE bigarith TYPE)
+if(BIGARITH_TYPE STREQUAL "SHARED_LIBRARY")
+  set(BIGARITH_PC_DEFINES " -DBIGARITH_SHARED")
+else()
+  set(BIGARITH_PC_DEFINES "")
+endif()
 foreach(pc bigarith biggcd)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,7 +1,8 @@
 # What every library target of the project shares: the public include root
 # (only bigarith/ and biggcd/ headers), the project root for the private
-# headers, hidden symbols but for the marked interface, and position-
-# independent code, so that the static libraries link into shared objects too.
+# headers, hidden symbols (a shared library exports the marked interface,
+# bigarith/api.h, a static one nothing), and position-independent code, so
+# that the static libraries link into shared objects too.
 function(bigarith_library target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target}
@@ -13,5 +14,9 @@ function(bigarith_library target)
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    target_compile_definitions(${target} PUBLIC BIGARITH_SHARED)
+  endif()
   bigarith_warnings(${target})
 endfunction()

@@ -1,5 +1,4 @@
 // gcd: asks for two integers and prints their greatest common divisor.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -22,13 +21,17 @@ alignas(BigInt) unsigned char DStore[sizeof(BigInt)];
 
 constexpr const char* Usage = "Usage: gcd [--help | --version]";
 
-// Writes Text to standard output; 0 when it got there, 1 when it did not.
+// Writes Text to standard output through the library's stream, as the
+// dialogue does: a failing write ends the process the same way (one line on
+// standard error, the system's error number as exit status).
 int Show(const char* Text) {
-  if (std::fputs(Text, stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "gcd: writing to standard output failed: %s\n", std::strerror(errno));
-    return 1;
-  }
+  Output.Write(Text);
+  Output.Flush();
   return 0;
+}
+
+bool IsOption(const char* Arg) {
+  return std::strcmp(Arg, "--help") == 0 || std::strcmp(Arg, "--version") == 0;
 }
 
 // --help, --version, or a usage message for anything else.
@@ -52,11 +55,12 @@ int Options(const char* Arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) return Options(argv[1]);
-  if (argc > 2) {
+  // An unknown first argument is named, whatever follows it.
+  if (argc > 2 && IsOption(argv[1])) {
     std::fprintf(stderr, "gcd: too many arguments. %s\n", Usage);
     return 2;
   }
+  if (argc > 1) return Options(argv[1]);
 
   BigArith::Platform::InstallConsolePolicy();
 

@@ -195,7 +195,7 @@ void* GetMem(std::size_t Bytes) {
 #endif
 }
 
-void FreeMem(void* P, std::size_t Bytes) {
+void FreeMem(void* P, [[maybe_unused]] std::size_t Bytes) {
   if (P == nullptr) return;
 #ifdef BIGARITH_ASAN
   // A block of the pool that is free is poisoned from its first byte on; a

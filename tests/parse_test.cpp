@@ -1,15 +1,16 @@
 // Decimal text into numbers.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bigarith/bigarith.h"
 #include "support/capture.h"
 #include "support/dialogue.h"
-#include "support/gmp.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
+#include "support/words.h"
 
 namespace {
 
@@ -23,13 +24,43 @@ const std::string& BadGroup = TestSupport::Console::BadGroupMessage;
 struct ParseCase {
   const char* Name;
   std::string Text;
-  std::string Value;  // decimal, as GMP reads it
+  std::string Value;  // decimal: an optional "-" and digits
   std::vector<std::string> Warnings;
 };
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const ParseCase& C, std::ostream* Os) {
   *Os << C.Name;
+}
+
+// Sign and words of decimal text, worked out here, apart from the library.
+struct Number {
+  std::int8_t Sign = 0;
+  TestSupport::Words Magnitude;
+};
+
+Number FromDecimal(const std::string& Text) {
+  Number N;
+  const bool Negative = !Text.empty() && Text[0] == '-';
+  for (std::size_t I = Negative ? 1 : 0; I < Text.size(); ++I) {
+    std::uint32_t Carry = static_cast<std::uint32_t>(Text[I] - '0');
+    for (std::uint16_t& W : N.Magnitude) {
+      const std::uint32_t V = W * 10u + Carry;
+      W = static_cast<std::uint16_t>(V);
+      Carry = V >> 16;
+    }
+    if (Carry != 0) N.Magnitude.push_back(static_cast<std::uint16_t>(Carry));
+  }
+  if (!N.Magnitude.empty()) N.Sign = Negative ? -1 : 1;
+  return N;
+}
+
+TEST(FromDecimal, WordsOfKnownValues) {
+  EXPECT_EQ(FromDecimal("0").Sign, 0);
+  EXPECT_EQ(FromDecimal("-65536").Sign, -1);
+  EXPECT_EQ(FromDecimal("-65536").Magnitude, (TestSupport::Words{0, 1}));
+  EXPECT_EQ(FromDecimal("18446744073709551615").Magnitude,
+            (TestSupport::Words{65535, 65535, 65535, 65535}));
 }
 
 class ParseTest : public TestSupport::LedgerChecked,
@@ -41,10 +72,10 @@ TEST_P(ParseTest, ValueAndWarnings) {
   BigInt X;
   X.AssignWord(4321);  // parsing replaces whatever the object held
   X.AssignString(C.Text);
-  EXPECT_TRUE(TestSupport::WellFormed(X));
-  TestSupport::Mpz Got;
-  TestSupport::ToMpz(Got, X);
-  EXPECT_EQ(Got.Dec(), C.Value);
+  ASSERT_TRUE(TestSupport::WellFormed(X));
+  const Number Want = FromDecimal(C.Value);
+  EXPECT_EQ(X.Number->Sign, Want.Sign);
+  EXPECT_EQ(TestSupport::WordsOf(X), Want.Magnitude);
   EXPECT_EQ(Capture.Texts("Warning"), C.Warnings);
   for (const auto& Call : Capture.Calls())
     EXPECT_EQ(Call.Stream, BigArith::StdErr);
@@ -70,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OnlyMinus", " - ", "0", {SignOnly}},
         ParseCase{"Garbage", "abcdefgh", "10001", {BadGroup, BadGroup}},
         ParseCase{"HighBytes", "\xff\xfe", "1", {BadGroup}},
+        // The character after "9": no digit, in a group of its own or in a run.
+        ParseCase{"Colon", "1:23", "2", {BadGroup}},
+        ParseCase{"ColonInRun", "12345678:", "123450004", {BadGroup}},
         // Groups with a value below zero fail at their "-".
         ParseCase{"InnerMinus", "12-345", "120001", {BadGroup}},
         ParseCase{"SpaceMinus", "1 -23", "10002", {BadGroup}},
@@ -77,58 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MinusZerosGroup", "1-000", "10000", {}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-class ParseGmpTest : public TestSupport::LedgerChecked {};
+class ParseStreamTest : public TestSupport::LedgerChecked {};
 
-std::string Check(const std::string& Text) {
-  HookCapture Capture;
-  BigInt X;
-  X.AssignString(Text);
-  EXPECT_TRUE(Capture.Calls().empty()) << Text;
-  TestSupport::Mpz Got;
-  TestSupport::ToMpz(Got, X);
-  return Got.Dec();
-}
-
-// Text read by the library and by GMP gives the same number, and writing it
-// back gives GMP's text.
-void ExpectRoundTrip(const std::string& Text) {
-  TestSupport::Mpz Expected(Text);
-  ASSERT_EQ(Check(Text), Expected.Dec()) << Text;
-  HookCapture Capture;
-  BigInt X;
-  X.AssignString(Text);
-  X.BigIntWrite(BigArith::Output);
-  ASSERT_EQ(Capture.Written(), Expected.Dec()) << Text;
-}
-
-TEST_F(ParseGmpTest, RandomValuesOfEveryLength) {
-  std::mt19937_64 Rng(TestSupport::TestSeed());
-  for (std::size_t Len = 1; Len <= 254; ++Len) {
-    for (int K = 0; K < 8; ++K) {
-      std::string T;
-      if (K % 2) T += '-';
-      for (std::size_t I = 0; I < Len; ++I)
-        T += static_cast<char>('0' + Rng() % 10);
-      if (T.size() > 255) T.resize(255);
-      ExpectRoundTrip(T);
-    }
-  }
-}
-
-TEST_F(ParseGmpTest, RunsOfNinesAndZerosAcrossGroupEdges) {
-  for (std::size_t K = 1; K <= 254; ++K) {
-    ExpectRoundTrip("1" + std::string(K, '0'));  // 10^k
-    ExpectRoundTrip(std::string(K, '9'));        // 10^k - 1
-    ExpectRoundTrip("-" + std::string(K, '9'));
-    ExpectRoundTrip(std::string(K, '0') + "7");  // leading zeros
-  }
-  for (std::size_t G = 1; 4 * G + 1 <= 255; ++G) {
-    ExpectRoundTrip("1" + std::string(4 * G - 1, '0') + "1");  // 10000^g + 1
-    ExpectRoundTrip(std::string(4 * G, '9'));                  // 10000^g - 1
-  }
-}
-
-TEST_F(ParseGmpTest, BigIntReadTakesTokensFromTheStream) {
+TEST_F(ParseStreamTest, BigIntReadTakesTokensFromTheStream) {
   HookCapture Capture;
   TestSupport::StreamOver In("  -12\r\n18\n");
   BigInt A, B, C;

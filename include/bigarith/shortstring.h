@@ -103,11 +103,6 @@ BIGARITH_API ShortString Trim(const ShortString& S);
 // of its "-", a value above 65535 at the digit that made it too large.
 BIGARITH_API bool Str2Word(const ShortString& S, std::uint16_t& I);
 
-namespace Detail {
-// Str2Word on the characters of a view (at most 255 of them).
-BIGARITH_API bool Str2Word(std::string_view S, std::uint16_t& I);
-}  // namespace Detail
-
 // The decimal text of L: no leading spaces or zeros, "-" for a negative value.
 BIGARITH_API ShortString Long2Str(std::int32_t L);
 
