@@ -6,6 +6,7 @@
 
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
+#include "bigarith/limbs.h"
 #include "support/capture.h"
 #include "support/kernels.h"
 #include "support/ledger.h"
@@ -75,7 +76,7 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
     U.push_back(0x5A5A5A5A);  // working limb
     Limbs Q(C.U.size() - C.V.size() + 1, 0x5A5A5A5A);
     const std::size_t RLen =
-        BigArith::Detail::DivLimbs(U.data(), C.U.size(), C.V.data(), C.V.size(), Q.data());
+        BigArith::Limbs::DivRem(Q.data(), U.data(), C.U.size(), C.V.data(), C.V.size());
     U.resize(RLen);
     while (!Q.empty() && Q.back() == 0)
       Q.pop_back();
