@@ -183,6 +183,25 @@ TEST_F(DivideTest, ShorterDividendSharesItsRecordAsTheRemainder) {
   EXPECT_EQ(B.Number->Refs, 2);
 }
 
+// Near the 65535 bound of Refs the remainder still shares the dividend's
+// record: only the record's own holders count, no temporary share.
+TEST_F(DivideTest, ShorterDividendSharesItsRecordUpTo65535Holders) {
+  BigInt B, C, Q, R;
+  B.AssignWord(5);
+  SetWords(C, 1, {0, 1});
+  const std::vector<BigInt> Holders(65533, B);
+  ASSERT_EQ(B.Number->Refs, 65534);
+  BigArith::Res(R, B, C);
+  EXPECT_EQ(R.Number, B.Number);
+  EXPECT_EQ(B.Number->Refs, 65535);
+  BigInt R2;
+  R.AssignZero();
+  Divide(Q, B, C, R2);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_EQ(R2.Number, B.Number);
+  EXPECT_EQ(B.Number->Refs, 65535);
+}
+
 TEST_F(DivideTest, LongPathShapes) {
   BigInt B, C, Q, R;
   SetWords(B, 1, {0, 0, 1});  // 65536^2
