@@ -1,6 +1,6 @@
 // The extended gcd, and the modular inverse built on it. The Bezout
-// coefficients come from Euclid's algorithm on the
-// magnitudes, then brought to the smallest pair.
+// coefficients come from Euclid's algorithm on the magnitudes, then are
+// brought to the smallest pair.
 #include "biggcd/biggcd.h"
 
 #include "bigarith/cxx.h"
