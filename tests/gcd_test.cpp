@@ -120,7 +120,14 @@ void ReferenceGcd(BigInt& D, const BigInt& A, const BigInt& B) {
   BigInt R;
   BigArith::AbsValue(U, A);
   BigArith::AbsValue(V, B);
-  while (!V.IsZero()) {
+  // Euclid takes fewer steps than 1.45 times the bits of the smaller
+  // operand, plus 2: a faulty Res that loops fails here, not by a timeout.
+  const std::size_t Bound = 24 * std::size_t{B.Number->Len} + 24 * A.Number->Len + 2;
+  for (std::size_t Steps = 0; !V.IsZero(); ++Steps) {
+    if (Steps > Bound) {
+      ADD_FAILURE() << "Euclid's loop did not end in " << Bound << " steps";
+      break;
+    }
     BigArith::Res(R, U, V);
     U.Assign(V);
     V.Assign(R);

@@ -183,7 +183,7 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   // one before (or anyway after 10 s, for the test to report); standard
   // output is read only 200 ms after the last one.
   int Interrupts = 0, NextInterruptAt = 0, ReadAfterMs = Opt.ReadAfterMs;
-  while (OutOpen || ErrOpen) {
+  while ((OutOpen || ErrOpen) && !Elapsed(30000)) {
     if (Interrupts < Opt.InterruptsWhileWriting && Elapsed(NextInterruptAt) &&
         ((BlockedWritingToAPipe(Pid) && !Pending(Pid, SIGINT)) || Elapsed(10000))) {
       kill(Pid, SIGINT);
@@ -224,8 +224,17 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   if (InOpen) close(In[1]);
   if (!Opt.StdoutReaderGone) close(Out[0]);
   close(Err[0]);
+  // A child that neither ends nor writes for 10 s is stuck: it is killed,
+  // so that the test fails in seconds rather than at the runner's timeout.
   int WStatus = 0;
-  waitpid(Pid, &WStatus, 0);
+  for (int Waited = 0; waitpid(Pid, &WStatus, WNOHANG) == 0; Waited += 10) {
+    if (Waited >= 10000) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, &WStatus, 0);
+      break;
+    }
+    usleep(10 * 1000);
+  }
   Res.Status = WIFEXITED(WStatus) ? WEXITSTATUS(WStatus) : 128 + WTERMSIG(WStatus);
   return Res;
 }
