@@ -11,10 +11,12 @@ namespace BigArith::Detail {
 using Limbs::Limb;
 
 // Below this many limbs in the shorter operand, schoolbook multiplication
-// is faster than one more Karatsuba step (measured by bench/arith_bench.cpp,
-// rows MulAt: and SqrAt:).
-inline constexpr std::size_t KaratsubaThreshold = 32;
-inline constexpr std::size_t KaratsubaSqrThreshold = 32;
+// is faster than one more Karatsuba step. Measured by bench/arith_bench.cpp
+// (rows MulAt: and SqrAt:, medians of 7, g++ 12 -O3 on x86-64): one step
+// took 1.03 times schoolbook's time at 24 limbs, 0.93 at 28, 0.90 at 32;
+// for squares 1.05 at 32, 1.00 at 40, 0.95 at 44.
+inline constexpr std::size_t KaratsubaThreshold = 28;
+inline constexpr std::size_t KaratsubaSqrThreshold = 40;
 
 // Schoolbook: r[0..an+bn-1] := a * b, an >= bn >= 1, r distinct from both.
 void MulBasecase(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn);
