@@ -12,10 +12,11 @@ using Limbs::Limb;
 
 // Below this many limbs in the shorter operand, schoolbook multiplication
 // is faster than one more Karatsuba step. Measured by bench/arith_bench.cpp
-// (rows MulAt: and SqrAt:, medians of 7, g++ 12 -O3 on x86-64): one step
-// took 1.03 times schoolbook's time at 24 limbs, 0.93 at 28, 0.90 at 32;
-// for squares 1.05 at 32, 1.00 at 40, 0.95 at 44.
-inline constexpr std::size_t KaratsubaThreshold = 28;
+// (rows MulAt: and SqrAt:, medians of 9, g++ 12 -O3 on x86-64, a shared and
+// noisy machine): one step took 1.06 times schoolbook's time at 16 limbs,
+// 1.00 at 20, 0.88 at 24, 0.85 at 28; for squares 1.05 at 32, 0.97 at 36,
+// 1.11 at 40, 0.95 at 44, 0.64 at 48.
+inline constexpr std::size_t KaratsubaThreshold = 24;
 inline constexpr std::size_t KaratsubaSqrThreshold = 40;
 
 // Schoolbook: r[0..an+bn-1] := a * b, an >= bn >= 1, r distinct from both.
