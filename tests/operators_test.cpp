@@ -84,10 +84,11 @@ TEST_F(OperatorsTest, CompoundAssignmentsAndSteps) {
   EXPECT_EQ(S(A--), "-1");
   EXPECT_EQ(S(A), "-2");
   BigInt B = N(5);
-  B *= B;  // a number times itself
-  B += B;
+  const BigInt& Same = B;  // a number with itself
+  B *= Same;
+  B += Same;
   EXPECT_EQ(S(B), "50");
-  B -= B;
+  B -= Same;
   EXPECT_TRUE(B.IsZero());
 }
 
