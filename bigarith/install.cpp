@@ -43,6 +43,14 @@ std::size_t ToLimbs(std::uint64_t* l, const BigInt& X) {
   return Detail::ReadLimbs(*X.Number, l);
 }
 
+std::uint64_t* NewLimbs(std::size_t n) {
+  return static_cast<std::uint64_t*>(Platform::GetMem(n * sizeof(std::uint64_t)));
+}
+
+void FreeLimbs(std::uint64_t* l, std::size_t n) {
+  Platform::FreeMem(l, n * sizeof(std::uint64_t));
+}
+
 void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n) {
   if (!Detail::InstallLimbsIfFits(X, Sign, l, n)) FatalError(*StdErr, Detail::TooLargeMessage);
 }

@@ -1,7 +1,7 @@
 #include "biggcd/biggcd.h"
 
 #include <algorithm>
-#include <vector>
+#include <iterator>
 
 #include "bigarith/limbs.h"
 
@@ -23,14 +23,17 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   }
   const std::size_t XL = BigArith::LimbCount(U), YL = BigArith::LimbCount(V);
   const std::size_t Room = std::max(XL, YL) + 1;
-  std::vector<Limb> Work(2 * Room);
-  Limb* X = Work.data();
+  // On the stack for the sizes text gives, from the library's heap beyond.
+  Limb Local[128];
+  Limb* const Work = 2 * Room <= std::size(Local) ? Local : BigArith::NewLimbs(2 * Room);
+  Limb* X = Work;
   Limb* Y = X + Room;
   BigArith::ToLimbs(X, U);
   BigArith::ToLimbs(Y, V);
   std::size_t GL = 0;
   const Limb* G = BigArith::Limbs::Gcd(X, XL, Y, YL, GL);
   BigArith::FromLimbs(D, 1, G, GL);
+  if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ BIGARITH_API void Pow(BigInt& A, const BigInt& B, std::uint32_t E);
 BIGARITH_API std::size_t LimbCount(const BigInt& X);
 BIGARITH_API std::size_t ToLimbs(std::uint64_t* l, const BigInt& X);
 BIGARITH_API void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n);
+// Working arrays of n limbs for such code, from the library's heap: an
+// exhausted heap ends the process with status 203, as for every number.
+// FreeLimbs takes the same n.
+BIGARITH_API std::uint64_t* NewLimbs(std::size_t n);
+BIGARITH_API void FreeLimbs(std::uint64_t* l, std::size_t n);
 
 // Hook types. The stream is the one the caller passes (StdErr for messages).
 using WriteProcedureType = void (*)(TextStream& F, const ShortString& S);
