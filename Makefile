@@ -44,8 +44,9 @@ test: build
 
 bench:
 	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
-	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd arith_bench
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
+	$(BUILD_DIR)/bin/arith_bench --benchmark_min_time=0.2
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
 	bench/whole-process $(BUILD_DIR)/bin/gcd
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "biggcd/biggcd.h"
+#include "support/collect.h"
 #include "support/gmp.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
@@ -90,6 +91,23 @@ TEST_F(GcdExtGmpTest, RandomOperandsWithAndWithoutACommonFactor) {
     if (HasFatalFailure()) break;
   }
   gmp_randclear(State);
+}
+
+// An lcm beyond 32767 words calls FatalError and leaves L as it was.
+TEST_F(GcdExtGmpTest, LcmBeyondTheLimitLeavesTheTarget) {
+  TestSupport::CollectText();
+  BigInt A, B, L;
+  BigArith::ShiftLeft(A, BigArith::One, 16 * 20000);  // 2^320000 and 3^210000: coprime
+  B.AssignWord(3);
+  BigArith::Pow(B, B, 210000);
+  L.AssignWord(6);
+  const BigArith::PBigStruct Before = L.Number;
+  BigGCD::Lcm(L, A, B);
+  EXPECT_EQ(TestSupport::Warned, "fatal:Result too large\r\n");
+  EXPECT_EQ(L.Number, Before);
+  BigArith::FatalError = BigArith::_DoFatalError;
+  BigArith::Warning = BigArith::_DoWarning;
+  BigArith::WriteString = BigArith::_DoWriteString;
 }
 
 }  // namespace
