@@ -52,6 +52,7 @@ void FreeLimbs(std::uint64_t* l, std::size_t n) {
 }
 
 void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n) {
+  assert((Sign == 1 || Sign == -1) && "the sign of a non-zero value");
   if (!Detail::InstallLimbsIfFits(X, Sign, l, n)) FatalError(*StdErr, Detail::TooLargeMessage);
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "bigarith/api.h"
 #include "bigarith/bigarith.h"
