@@ -76,8 +76,8 @@ TEST_F(GcdExtGmpTest, RandomOperandsWithAndWithoutACommonFactor) {
   gmp_randseed_ui(State, static_cast<unsigned long>(TestSupport::TestSeed()));
   Mpz A, B, F;
   for (int K = 0; K < 600; ++K) {
-    mpz_rrandomb(A, State, 1 + gmp_urandomm_ui(State, 1000));
-    mpz_urandomb(B, State, 1 + gmp_urandomm_ui(State, 1000));
+    mpz_rrandomb(A, State, 1 + gmp_urandomm_ui(State, 2000));  // up to 600 digits
+    mpz_urandomb(B, State, 1 + gmp_urandomm_ui(State, 2000));
     if (K % 3 == 0) {
       mpz_urandomb(F, State, 1 + gmp_urandomm_ui(State, 300));
       mpz_mul(A, A, F);
