@@ -39,6 +39,9 @@ class GcdExtGmpTest : public TestSupport::LedgerChecked {
     BigInt X = LA, Y = LB, Z;
     BigGCD::GcdExt(X, Y, Z, X, Y);
     ASSERT_TRUE(Same(X, G) && Same(Y, S) && Same(Z, T)) << What << " onto the operands";
+    X = LA;
+    BigGCD::Lcm(X, X, LB);
+    ASSERT_TRUE(Same(X, L)) << What << ": lcm onto A";
     ASSERT_TRUE(Same(LA, A) && Same(LB, B)) << What << ": an operand changed";
     // Invert: mpz_invert's result for a non-zero modulus.
     if (mpz_sgn(B) != 0) {
@@ -49,6 +52,9 @@ class GcdExtGmpTest : public TestSupport::LedgerChecked {
       ASSERT_EQ(BigGCD::Invert(R, LA, LB), Exists) << What;
       if (Exists) {
         ASSERT_TRUE(Same(R, Inv)) << What << ": inverse " << Inv.Dec();
+        BigInt Onto = LB;
+        ASSERT_TRUE(BigGCD::Invert(Onto, LA, Onto));
+        ASSERT_TRUE(Same(Onto, Inv)) << What << ": inverse onto M";
       } else {
         ASSERT_EQ(R.Number, Before) << What << ": no inverse, but R changed";
       }
