@@ -52,8 +52,9 @@ bench:
 	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
 	@if grep -q '^bigarith: .*no benchmarks' $(BUILD_DIR)/configure.log; then \
 	  echo "make bench: install what is named above"; exit 1; fi
-	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd arith_bench
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
+	$(BUILD_DIR)/bin/arith_bench --benchmark_min_time=0.2
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
 	bench/whole-process $(BUILD_DIR)/bin/gcd
 

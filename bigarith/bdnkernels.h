@@ -29,8 +29,8 @@ std::uint16_t _DoBdn2BigInt(PWordArray a, PWordArray b, std::uint16_t n);
 
 namespace Detail {
 
-// Decimal digits (leading zeros allowed) straight to 64-bit limbs, Horner's
-// rule in base 10^16 on the text's groups of sixteen. l needs room for
+// Decimal digits (leading zeros allowed) straight to 64-bit limbs
+// (Limbs::FromDecimal). l needs room for
 // Digits.size() / 19 + 1 limbs; count receives the limb count, without
 // leading zero limbs (0 for a value of zero). False, with l and count of no
 // use, when a character is not a decimal digit.

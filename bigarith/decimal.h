@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bigarith/bdnkernels.h"
 #include "bigarith/bigarith.h"
+#include "bigarith/install.h"
+#include "bigarith/limbs.h"
 #include "bigarith/words.h"
 
 namespace BigArith::Detail {
@@ -22,15 +23,24 @@ namespace BigArith::Detail {
 // instructions of a 255-digit ToString).
 template <class PieceFn>
 [[gnu::always_inline]] inline void ForEachDecimalPiece(const TBigStruct& Rec, PieceFn&& Piece) {
-  // Sizes in std::size_t: every length the library can hold fits.
+  // Sizes in std::size_t: every length the library can hold fits. The
+  // limbs' base-10^16 digits, four base-10000 digits each.
   const std::size_t Len = Rec.Len;
-  Scratch<std::uint16_t> Digits(2 * Len);
-  const std::uint16_t* Bdn = Digits.Get();
-  std::uint16_t BdnLen;
+  const std::size_t LimbCount = LimbsFor(Len);
+  Scratch<std::uint16_t> Digits(2 * Len + 4);
+  std::uint16_t* Bdn = Digits.Get();
+  std::size_t BdnLen = 0;
   {
-    Scratch<std::uint16_t> Magnitude(Len);  // the kernel uses up its input
-    CopyWords(Magnitude.Get(), Rec.Data, Len);
-    BdnLen = _DoBigInt2Bdn(Magnitude.Get(), Digits.Get(), Rec.Len);
+    Scratch<std::uint64_t> Work(LimbCount + 20 * LimbCount / 16 + 1);
+    std::uint64_t* Magnitude = Work.Get();  // the kernel uses up its input
+    std::uint64_t* Chunks = Magnitude + LimbCount;
+    ReadLimbs(Rec, Magnitude);
+    const std::size_t Count = Limbs::ToDecimalChunks(Chunks, Magnitude, LimbCount);
+    for (std::size_t I = 0; I < Count; ++I)
+      for (std::uint64_t C = Chunks[I], K = 0; K < 4; ++K, C /= 10000)
+        Bdn[BdnLen++] = static_cast<std::uint16_t>(C % 10000);
+    while (Bdn[BdnLen - 1] == 0)
+      --BdnLen;
   }
   const ShortString Leading = Long2Str(Bdn[BdnLen - 1]);
   Piece(Leading.View());

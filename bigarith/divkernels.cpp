@@ -11,18 +11,30 @@
 // for random operands has a probability of about 2/65536. That last case is
 // caught by the subtraction going negative, and the add-back step (D6) repairs
 // it; with a two-word divisor the test is exact and add-back never happens.
+//
+// These are the plain word loops: the reference the limb kernels that Divide
+// and Res run (bigarith/limbs/div.cpp) are tested against.
 #include "bigarith/divkernels.h"
 
 #include <cassert>
 #include <cstring>
-
-#include "bigarith/wordloops.h"
 
 namespace BigArith {
 
 namespace {
 
 constinit std::uint64_t AddBackCount = 0;
+
+// a[0..n-1] *= f in place (f below 65536); returns the carry out.
+std::uint32_t MulByWord(PWordArray a, std::size_t n, std::uint32_t f) {
+  std::uint32_t carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t t = a[i] * f + carry;
+    a[i] = static_cast<std::uint16_t>(t);
+    carry = t >> 16;
+  }
+  return carry;
+}
 
 }  // namespace
 
@@ -34,17 +46,12 @@ std::uint16_t _DoDivideByWord(PWordArray a, PWordArray p, std::uint16_t n, std::
                               std::uint16_t& m) {
   assert(n >= 1 && a[n - 1] != 0 && "dividend must be normalised");
   assert(d != 0 && "division by zero");
+  // Invariant: rem < d, the remainder of the words above i.
   std::uint32_t rem = 0;
-  if (d == 1) {
-    if (p != a) std::memmove(p, a, n * sizeof *a);
-  } else if (n >= 3) {
-    rem = Detail::DivWords(a, p, n, Detail::InvariantWord(d), 0);
-  } else {
-    for (std::size_t i = n; i-- > 0;) {
-      const std::uint32_t cur = (rem << 16) | a[i];
-      p[i] = static_cast<std::uint16_t>(cur / d);
-      rem = cur % d;
-    }
+  for (std::size_t i = n; i-- > 0;) {
+    const std::uint32_t cur = (rem << 16) | a[i];
+    p[i] = static_cast<std::uint16_t>(cur / d);
+    rem = cur % d;
   }
   m = p[n - 1] == 0 ? static_cast<std::uint16_t>(n - 1) : n;
   return static_cast<std::uint16_t>(rem);
@@ -60,9 +67,9 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
   // least 32768; the carry out of v is always 0, the one out of u goes to
   // u[m]. d is the book's factor, and v is left scaled by it.
   const std::uint32_t d = v[n - 1] == 65535 ? 1u : 65536u / (v[n - 1] + 1u);
-  [[maybe_unused]] const std::uint32_t v_carry = Detail::MulWords(v, v, n, d, 0);
+  [[maybe_unused]] const std::uint32_t v_carry = MulByWord(v, n, d);
   assert(v_carry == 0);
-  u[m] = static_cast<std::uint16_t>(Detail::MulWords(u, u, m, d, 0));
+  u[m] = static_cast<std::uint16_t>(MulByWord(u, m, d));
   const std::uint32_t v_n_minus_one = v[n - 1];
   const std::uint32_t v_n_minus_two = v[n - 2];
   assert(v_n_minus_one >= 32768);
@@ -102,7 +109,13 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
     // D4. [Multiply and subtract.] u[j..j+n] -= q_hat * v[0..n-1]. The
     // borrow carries the product's high word plus the subtraction's borrow,
     // so it can reach 65536.
-    const std::uint32_t borrow = Detail::SubMulWords(u + j, v, n, q_hat);
+    std::uint32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t p = q_hat * v[i] + borrow;
+      const std::uint32_t t = static_cast<std::uint32_t>(u[i + j]) - (p & 0xFFFFu);
+      u[i + j] = static_cast<std::uint16_t>(t);
+      borrow = (p >> 16) + (t >> 31);
+    }
     const bool below_zero = borrow > u[j + n];
     u[j + n] = static_cast<std::uint16_t>(u[j + n] - borrow);
 
@@ -125,7 +138,12 @@ std::uint16_t _DoDiv(PWordArray u, PWordArray v, PWordArray q, std::uint16_t m, 
 
   // D8. [Unnormalize.] u[n-1..0] /= d, short division from the top; the
   // final remainder is 0 and dropped.
-  if (d != 1) Detail::DivWords(u, u, n, Detail::InvariantWord(d), 0);
+  std::uint32_t rem = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    const std::uint32_t cur = (rem << 16) | u[i];
+    u[i] = static_cast<std::uint16_t>(cur / d);
+    rem = cur % d;
+  }
 
   l = q[m - n] == 0 ? static_cast<std::uint16_t>(m - n) : static_cast<std::uint16_t>(m - n + 1);
   std::size_t r = n;

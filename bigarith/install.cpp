@@ -1,6 +1,8 @@
 #include "bigarith/install.h"
 
-#include "bigarith/limbkernels.h"
+#include <cassert>
+
+#include "bigarith/arith.h"
 #include "bigarith/words.h"
 
 namespace BigArith::Detail {
@@ -16,10 +18,42 @@ void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
 }
 
 void InstallLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t count) {
-  const std::uint16_t M = WordsInLimbs(l, count);
+  const std::size_t M = WordsInLimbs(l, count);
+  assert(M <= MaxWords);
   PWordArray Words = M != 0 ? NewWords(M) : nullptr;
   LimbsToWords(l, Words, M);
-  Install(X, Sign, Words, M, M);
+  Install(X, Sign, Words, static_cast<std::uint16_t>(M), static_cast<std::uint16_t>(M));
+}
+
+bool InstallLimbsIfFits(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t count) {
+  if (WordsInLimbs(l, count) > MaxWords) return false;
+  InstallLimbs(X, Sign, l, count);
+  return true;
 }
 
 }  // namespace BigArith::Detail
+
+namespace BigArith {
+
+std::size_t LimbCount(const BigInt& X) {
+  return Detail::LimbsFor(X.Number->Len);
+}
+
+std::size_t ToLimbs(std::uint64_t* l, const BigInt& X) {
+  return Detail::ReadLimbs(*X.Number, l);
+}
+
+std::uint64_t* NewLimbs(std::size_t n) {
+  return static_cast<std::uint64_t*>(Platform::GetMem(n * sizeof(std::uint64_t)));
+}
+
+void FreeLimbs(std::uint64_t* l, std::size_t n) {
+  Platform::FreeMem(l, n * sizeof(std::uint64_t));
+}
+
+void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n) {
+  assert((Sign == 1 || Sign == -1) && "the sign of a non-zero value");
+  if (!Detail::InstallLimbsIfFits(X, Sign, l, n)) FatalError(*StdErr, Detail::TooLargeMessage);
+}
+
+}  // namespace BigArith

@@ -1,12 +1,13 @@
 // Internal: the one way results are installed into a target, after an
 // operation has computed them: a new record taking over a word array, or the
-// canonical zero.
+// canonical zero; and the operands' limbs read from their records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "bigarith/bigarith.h"
+#include "bigarith/limbkernels.h"
 
 namespace BigArith::Detail {
 
@@ -17,7 +18,17 @@ void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
              std::uint16_t MemLen);
 
 // X := Sign times the limbs l[0..count-1], in a new array of exactly its
-// words; the canonical zero when they are all zero.
+// words; the canonical zero when they are all zero. The value must fit
+// (WordsInLimbs at most MaxWords).
 void InstallLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t count);
+
+// As InstallLimbs when the value fits; otherwise false, and X is not touched.
+bool InstallLimbsIfFits(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t count);
+
+// The magnitude of Rec as LimbsFor(Rec.Len) limbs into l; returns their number.
+inline std::size_t ReadLimbs(const TBigStruct& Rec, std::uint64_t* l) {
+  WordsToLimbs(Rec.Data, Rec.Len, l);
+  return LimbsFor(Rec.Len);
+}
 
 }  // namespace BigArith::Detail

@@ -4,11 +4,11 @@
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
 #include "bigarith/str2word.h"
+#include "bigarith/limbs.h"
 #include "bigarith/words.h"
 
 namespace BigArith {
 
-using Detail::CopyWords;
 using Detail::FreeWords;
 using Detail::NewWords;
 
@@ -71,14 +71,18 @@ void BigInt::AssignString(const ShortString& Text) {
     I += GroupLen;
   }
 
-  PWordArray Words = NewWords(N);
-  const std::uint16_t M = _DoBdn2BigInt(Bdn, Words, static_cast<std::uint16_t>(N));
+  // Horner's rule in base 10000 on limbs: N digits need at most N / 4 + 1.
+  Detail::Scratch<Limbs::Limb> Work(N / 4 + 1);
+  Limbs::Limb* L = Work.Get();
+  Count = 0;
+  for (std::size_t J = N; J-- > 0;) {
+    Limbs::Limb Carry = Limbs::Mul1(L, L, Count, 10000);
+    if (Carry != 0) L[Count++] = Carry;
+    Carry = Limbs::Add1(L, L, Count, Bdn[J]);
+    if (Carry != 0) L[Count++] = Carry;
+  }
   FreeWords(Bdn, N);
-  // The record gets an array of exactly its words.
-  PWordArray Exact = M != 0 ? NewWords(M) : nullptr;
-  CopyWords(Exact, Words, M);
-  FreeWords(Words, N);
-  Detail::Install(*this, Sign, Exact, M, M);
+  Detail::InstallLimbs(*this, Sign, L, Count);
 }
 
 void BigInt::BigIntRead(TextStream& F) {

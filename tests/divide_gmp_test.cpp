@@ -7,6 +7,7 @@
 
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
+#include "bigarith/limbs/branches.h"
 #include "support/gmp.h"
 #include "support/kernels.h"
 #include "support/ledger.h"
@@ -97,10 +98,13 @@ class DivideGmpTest : public TestSupport::LedgerChecked {
 };
 
 TEST_F(DivideGmpTest, EveryPairOfLengthsUpTo60Words) {
+  using BigArith::Detail::DivBranches;
   const std::uint64_t AddBacksBefore = BigArith::DivAddBackCount();
+  const BigArith::Detail::DivBranchCounts LiveBefore = DivBranches();
   for (std::size_t BLen = 1; BLen <= 60; ++BLen) {
     for (std::size_t CLen = 1; CLen <= 60; ++CLen) {
       const std::uint64_t AddBacksOfRow = BigArith::DivAddBackCount();
+      const std::uint64_t LiveAddBacksOfRow = DivBranches().AddBack;
       for (int K = 0; K < 32; ++K) {
         Mpz B, C;
         TestSupport::ToMpz(B, RandomSign(), RandomWords(Rng, BLen));
@@ -118,6 +122,10 @@ TEST_F(DivideGmpTest, EveryPairOfLengthsUpTo60Words) {
         // The trial digit of a two-word divisor, once corrected, is exact.
         EXPECT_EQ(BigArith::DivAddBackCount(), AddBacksOfRow) << BLen << " by 2 words added back";
       }
+      if (CLen >= 5 && CLen <= 8) {
+        // The same for Divide's own kernel and a divisor of two limbs.
+        EXPECT_EQ(DivBranches().AddBack, LiveAddBacksOfRow) << BLen << " by 2 limbs added back";
+      }
     }
   }
   const std::uint64_t AddBacks = BigArith::DivAddBackCount() - AddBacksBefore;
@@ -125,6 +133,14 @@ TEST_F(DivideGmpTest, EveryPairOfLengthsUpTo60Words) {
   RecordProperty("addbacks", static_cast<int>(AddBacks));
   std::cout << Count << " divisions, add-back ran " << AddBacks << " times\n";
   EXPECT_GE(AddBacks, 1000u) << "the rare add-back step was hardly reached";
+  // The kernel Divide runs, on limbs: each rare branch reached.
+  const BigArith::Detail::DivBranchCounts Live = DivBranches();
+  std::cout << "limb kernel: largest digit " << Live.LargestDigit - LiveBefore.LargestDigit
+            << ", second correction " << Live.SecondCorrection - LiveBefore.SecondCorrection
+            << ", add-back " << Live.AddBack - LiveBefore.AddBack << "\n";
+  EXPECT_GE(Live.LargestDigit - LiveBefore.LargestDigit, 100u);
+  EXPECT_GE(Live.SecondCorrection - LiveBefore.SecondCorrection, 100u);
+  EXPECT_GE(Live.AddBack - LiveBefore.AddBack, 100u);
 }
 
 TEST_F(DivideGmpTest, LongOperandsUpTo32767Words) {

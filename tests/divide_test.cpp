@@ -6,6 +6,7 @@
 
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
+#include "bigarith/limbs.h"
 #include "support/capture.h"
 #include "support/kernels.h"
 #include "support/ledger.h"
@@ -75,7 +76,7 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
     U.push_back(0x5A5A5A5A);  // working limb
     Limbs Q(C.U.size() - C.V.size() + 1, 0x5A5A5A5A);
     const std::size_t RLen =
-        BigArith::Detail::DivLimbs(U.data(), C.U.size(), C.V.data(), C.V.size(), Q.data());
+        BigArith::Limbs::DivRem(Q.data(), U.data(), C.U.size(), C.V.data(), C.V.size());
     U.resize(RLen);
     while (!Q.empty() && Q.back() == 0)
       Q.pop_back();
@@ -180,6 +181,25 @@ TEST_F(DivideTest, ShorterDividendSharesItsRecordAsTheRemainder) {
   EXPECT_TRUE(Q.IsZero());
   EXPECT_EQ(R.Number, B.Number);
   EXPECT_EQ(B.Number->Refs, 2);
+}
+
+// Near the 65535 bound of Refs the remainder still shares the dividend's
+// record: only the record's own holders count, no temporary share.
+TEST_F(DivideTest, ShorterDividendSharesItsRecordUpTo65535Holders) {
+  BigInt B, C, Q, R;
+  B.AssignWord(5);
+  SetWords(C, 1, {0, 1});
+  const std::vector<BigInt> Holders(65533, B);
+  ASSERT_EQ(B.Number->Refs, 65534);
+  BigArith::Res(R, B, C);
+  EXPECT_EQ(R.Number, B.Number);
+  EXPECT_EQ(B.Number->Refs, 65535);
+  BigInt R2;
+  R.AssignZero();
+  Divide(Q, B, C, R2);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_EQ(R2.Number, B.Number);
+  EXPECT_EQ(B.Number->Refs, 65535);
 }
 
 TEST_F(DivideTest, LongPathShapes) {

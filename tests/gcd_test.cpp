@@ -100,6 +100,19 @@ TEST_F(GcdTest, ResultIntoAnOperand) {
   EXPECT_EQ(WordsOf(A), Words{6});
 }
 
+// 4 and 1048576: the first step's remainder shares U's record, which is A's,
+// and D ends up sharing it, also when A's record already has 65533 holders.
+TEST_F(GcdTest, ResultSharesTheDividendsRecordNearTheShareLimit) {
+  BigInt A, B, D;
+  A.AssignWord(4);
+  SetWords(B, 1, {0, 16});  // 1048576
+  const std::vector<BigInt> Holders(65532, A);
+  ASSERT_EQ(A.Number->Refs, 65533);
+  BigIntGCD(D, A, B);
+  EXPECT_EQ(D.Number, A.Number);
+  EXPECT_EQ(A.Number->Refs, 65534);
+}
+
 // Euclid's loop word for word, on Res and record sharing: the reference the
 // library's BigIntGCD must match in everything a caller can see.
 void ReferenceGcd(BigInt& D, const BigInt& A, const BigInt& B) {
@@ -108,7 +121,14 @@ void ReferenceGcd(BigInt& D, const BigInt& A, const BigInt& B) {
   BigInt R;
   BigArith::AbsValue(U, A);
   BigArith::AbsValue(V, B);
-  while (!V.IsZero()) {
+  // Euclid takes fewer steps than 1.45 times the bits of the smaller
+  // operand, plus 2: a faulty Res that loops fails here, not by a timeout.
+  const std::size_t Bound = 24 * std::size_t{B.Number->Len} + 24 * A.Number->Len + 2;
+  for (std::size_t Steps = 0; !V.IsZero(); ++Steps) {
+    if (Steps > Bound) {
+      ADD_FAILURE() << "Euclid's loop did not end in " << Bound << " steps";
+      break;
+    }
     BigArith::Res(R, U, V);
     U.Assign(V);
     V.Assign(R);

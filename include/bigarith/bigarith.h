@@ -4,9 +4,9 @@
 // Every piece of text the library reads or writes goes through the hooks
 // below; messages go to the stream that StdErr points at. Failures are never
 // thrown or returned: bad text gives a warning and a defined value, a zero
-// divisor calls FatalError, and an exhausted heap or a failing stream ends
-// the process with a one-line report (exit status 203 for the heap, the
-// system's error number for a stream).
+// divisor or a result beyond 32767 words calls FatalError, and an exhausted
+// heap or a failing stream ends the process with a one-line report (exit
+// status 203 for the heap, the system's error number for a stream).
 //
 // The hooks, StdErr and the constants Zero, One, Two and MinusOne are
 // constant-initialised: they are ready before any code of the program runs,
@@ -22,6 +22,7 @@
 // Platform::InstallConsolePolicy() (bigarith/platform/policy.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bigarith/api.h"
@@ -127,6 +128,42 @@ BIGARITH_API void Divide(BigInt& A, const BigInt& B, const BigInt& C, BigInt& Re
 // R := the remainder of B / C.
 BIGARITH_API void Res(BigInt& R, const BigInt& B, const BigInt& C);
 
+// Arithmetic. As with Divide, the target comes first, the operands are
+// read-only views, and a target may be an operand itself. A result equal to
+// an operand shares its record (B + 0, B shifted by 0 bits, B to the power
+// 1); every other result gets a record of its own. A result larger than the
+// library holds (32767 words) is never cut short: FatalError is called with
+// "Result too large" and, when a replaced hook returns, the target is left
+// as it was.
+
+// A := B + C.
+BIGARITH_API void Add(BigInt& A, const BigInt& B, const BigInt& C);
+// A := B - C.
+BIGARITH_API void Sub(BigInt& A, const BigInt& B, const BigInt& C);
+// A := B * C.
+BIGARITH_API void Mul(BigInt& A, const BigInt& B, const BigInt& C);
+// A := B * 2^Bits.
+BIGARITH_API void ShiftLeft(BigInt& A, const BigInt& B, std::size_t Bits);
+// A := B / 2^Bits rounded toward minus infinity (so -1 shifted right stays -1).
+BIGARITH_API void ShiftRight(BigInt& A, const BigInt& B, std::size_t Bits);
+// A := B to the power E; 0 to the power 0 is 1.
+BIGARITH_API void Pow(BigInt& A, const BigInt& B, std::uint32_t E);
+
+// Between BigInt and the limb layer (bigarith/limbs.h), for code built on it:
+// the limbs of |X| (0 for zero), written by ToLimbs to l least significant
+// first, the top one non-zero; and X := Sign (-1 or +1) times the n limbs l
+// (leading zero limbs allowed, zero for none), in a record of its own, or
+// FatalError with "Result too large" when the value has more than 32767
+// words (X is then left as it was).
+BIGARITH_API std::size_t LimbCount(const BigInt& X);
+BIGARITH_API std::size_t ToLimbs(std::uint64_t* l, const BigInt& X);
+BIGARITH_API void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n);
+// Working arrays of n limbs for such code, from the library's heap: an
+// exhausted heap ends the process with status 203, as for every number.
+// FreeLimbs takes the same n.
+BIGARITH_API std::uint64_t* NewLimbs(std::size_t n);
+BIGARITH_API void FreeLimbs(std::uint64_t* l, std::size_t n);
+
 // Hook types. The stream is the one the caller passes (StdErr for messages).
 using WriteProcedureType = void (*)(TextStream& F, const ShortString& S);
 using ReadProcedureType = void (*)(TextStream& F, ShortString& S);
@@ -134,7 +171,7 @@ using ReadProcedureType = void (*)(TextStream& F, ShortString& S);
 // The hooks; a program may assign its own procedures to any of them.
 BIGARITH_API extern WriteProcedureType Error;        // not called by the library itself
 BIGARITH_API extern WriteProcedureType Warning;      // AssignString's warnings
-BIGARITH_API extern WriteProcedureType FatalError;   // Divide's "Divide by zero"
+BIGARITH_API extern WriteProcedureType FatalError;   // "Divide by zero", "Result too large"
 BIGARITH_API extern WriteProcedureType WriteString;  // BigIntWrite's pieces
 BIGARITH_API extern ReadProcedureType ReadString;    // BigIntRead's tokens
 // The stream the library passes to Error, Warning and FatalError. Points at

@@ -73,3 +73,5 @@ inline std::strong_ordering operator<=>(const BigInt& A, const BigInt& B) {
 BIGARITH_API std::ostream& operator<<(std::ostream& Os, const BigInt& X);
 
 }  // namespace BigArith
+
+#include "bigarith/operators.h"

@@ -193,7 +193,7 @@ inline ChildResult RunChild(const std::string& Program, const std::string& Input
   // one before (or anyway after 10 s, for the test to report); standard
   // output is read only 200 ms after the last one.
   int Interrupts = 0, NextInterruptAt = 0, ReadAfterMs = Opt.ReadAfterMs;
-  while (OutOpen || ErrOpen) {
+  while ((OutOpen || ErrOpen) && !Elapsed(30000)) {
     if (Interrupts < Opt.InterruptsWhileWriting && Elapsed(NextInterruptAt) &&
         ((BlockedWritingToAPipe(Pid) && !Pending(Pid, SIGINT)) || Elapsed(10000))) {
       kill(Pid, SIGINT);

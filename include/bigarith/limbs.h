@@ -1,0 +1,122 @@
+// BigArith's limb layer: kernels on raw arrays of 64-bit limbs, least
+// significant limb first, with explicit lengths. No objects, no allocation:
+// where a kernel needs working space the caller hands it over, and each
+// contract says how much. BigInt's procedures are built on these; so are
+// BigGCD and any program that wants the arithmetic without the records.
+//
+// Conventions, as in every function below:
+//  - the result array comes first, then the operands (a, an), (b, bn);
+//  - a length may be 0 only where the contract says so;
+//  - "r may be a" means exactly the same start (in place); any other overlap
+//    between a result and an operand is not allowed;
+//  - a returned Limb is the carry, borrow or bits out of the top;
+//  - nothing here needs its operands normalised (top limb non-zero) unless the
+//    contract says so.
+// Contracts are checked with assert in builds without NDEBUG.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "bigarith/api.h"
+
+namespace BigArith::Limbs {
+
+using Limb = std::uint64_t;
+
+// --- addition and subtraction ---------------------------------------------
+
+// r[0..n-1] := a + b (n limbs each); returns the carry (0 or 1). n may be 0.
+// r may be a or b.
+BIGARITH_API Limb AddN(Limb* r, const Limb* a, const Limb* b, std::size_t n);
+// r[0..an-1] := a + b with an >= bn; returns the carry. r may be a or b.
+BIGARITH_API Limb Add(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn);
+// r[0..n-1] := a + b for a single limb b; returns the carry. r may be a.
+BIGARITH_API Limb Add1(Limb* r, const Limb* a, std::size_t n, Limb b);
+
+// r[0..n-1] := a - b; returns the borrow (0 or 1). r may be a or b.
+BIGARITH_API Limb SubN(Limb* r, const Limb* a, const Limb* b, std::size_t n);
+// r[0..an-1] := a - b with an >= bn; returns the borrow. r may be a or b.
+BIGARITH_API Limb Sub(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn);
+// r[0..n-1] := a - b for a single limb b; returns the borrow. r may be a.
+BIGARITH_API Limb Sub1(Limb* r, const Limb* a, std::size_t n, Limb b);
+
+// --- products with one limb ------------------------------------------------
+
+// r[0..n-1] := a * b; returns the high limb. r may be a.
+BIGARITH_API Limb Mul1(Limb* r, const Limb* a, std::size_t n, Limb b);
+// r[0..n-1] += a * b; returns the carry out of r[n-1]. r and a distinct.
+BIGARITH_API Limb AddMul1(Limb* r, const Limb* a, std::size_t n, Limb b);
+// r[0..n-1] -= a * b; returns what is to come off r[n] (the product's high
+// limb and the borrow together, at most b). r and a distinct.
+BIGARITH_API Limb SubMul1(Limb* r, const Limb* a, std::size_t n, Limb b);
+
+// --- comparison and lengths ----------------------------------------------
+
+// -1, 0 or 1 as a[0..n-1] is below, equal to or above b[0..n-1].
+BIGARITH_API int Cmp(const Limb* a, const Limb* b, std::size_t n);
+// The length of a[0..n-1] without its zero top limbs (0 when all are zero).
+BIGARITH_API std::size_t Normalized(const Limb* a, std::size_t n);
+
+// --- shifts ----------------------------------------------------------------
+
+// r[0..n-1] := a shifted left by cnt bits (1 <= cnt <= 63, n >= 1); returns
+// the bits shifted out of the top, in the low cnt bits. r may be a.
+BIGARITH_API Limb LShift(Limb* r, const Limb* a, std::size_t n, unsigned cnt);
+// r[0..n-1] := a shifted right by cnt bits (1 <= cnt <= 63, n >= 1); returns
+// the bits shifted out of the bottom, in the high cnt bits. r may be a.
+BIGARITH_API Limb RShift(Limb* r, const Limb* a, std::size_t n, unsigned cnt);
+
+// --- multiplication --------------------------------------------------------
+
+// Limbs of working space Mul needs for an an-limb by bn-limb product.
+BIGARITH_API std::size_t MulScratch(std::size_t an, std::size_t bn);
+// r[0..an+bn-1] := a * b, an >= bn >= 1. r is distinct from a, b and
+// scratch; scratch holds MulScratch(an, bn) limbs, left with working values.
+// Schoolbook below a measured size, Karatsuba above.
+BIGARITH_API void Mul(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn,
+                      Limb* scratch);
+// Limbs of working space Sqr needs for an n-limb square.
+BIGARITH_API std::size_t SqrScratch(std::size_t n);
+// r[0..2n-1] := a * a, n >= 1; r distinct from a and scratch, which holds
+// SqrScratch(n) limbs.
+BIGARITH_API void Sqr(Limb* r, const Limb* a, std::size_t n, Limb* scratch);
+
+// --- division --------------------------------------------------------------
+
+// q[0..n-1] := a / d from the top (n >= 1, d != 0); returns the remainder.
+// q may be a, or null when only the remainder is wanted.
+BIGARITH_API Limb DivRem1(Limb* q, const Limb* a, std::size_t n, Limb d);
+// Long division of u (un limbs) by v (vn limbs), Knuth's Algorithm D.
+// Requires vn >= 1, un >= vn, v[vn-1] != 0; u has room for un + 1 limbs.
+// The remainder is left in u[0..vn-1], its length (without zero top limbs)
+// returned; u's other limbs are left with working values. The quotient's
+// un - vn + 1 limbs go to q unless q is null. v is not changed; q, u and v
+// are distinct.
+BIGARITH_API std::size_t DivRem(Limb* q, Limb* u, std::size_t un, const Limb* v, std::size_t vn);
+
+// --- greatest common divisor ---------------------------------------------
+
+// The greatest common divisor of x (xn limbs) and y (yn limbs), both with a
+// non-zero top limb, by Euclid's remainder sequence. Both need room for
+// max(xn, yn) + 1 limbs and are used up. Returns where the result lies (x or
+// y) and sets len to its length.
+BIGARITH_API Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len);
+
+// --- text ------------------------------------------------------------------
+
+// 10^16, the base of the decimal chunks below (it fits 54 bits).
+inline constexpr Limb DecimalChunk = 10000000000000000u;
+
+// r := the value of the decimal digits (leading zeros allowed, none other than
+// '0'..'9'). r needs room for digits.size() / 19 + 1 limbs; count receives
+// the limb count without zero top limbs (0 for zero). False, with r and count
+// of no use, when a character is not a decimal digit.
+BIGARITH_API bool FromDecimal(Limb* r, std::string_view digits, std::size_t& count);
+// The base-10^16 digits of a (n limbs, top limb non-zero, or n = 0) into r,
+// least significant first; returns their number (0 for n = 0), the top one
+// non-zero. a is used up (left zero). r needs room for 20 * n / 16 + 1 limbs.
+BIGARITH_API std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n);
+
+}  // namespace BigArith::Limbs

@@ -1,0 +1,127 @@
+// The C++ operators: the built-in integers' results on every small pair,
+// and exceptions, with no hook called and the target left, for a zero
+// divisor, a result beyond the limit and a negative shift count.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bigarith/cxx.h"
+#include "support/capture.h"
+#include "support/ledger.h"
+
+namespace {
+
+using BigArith::BigInt;
+
+BigInt N(std::int64_t V) {
+  return BigArith::Parse(std::to_string(V)).Value();
+}
+
+std::string S(const BigInt& X) {
+  return BigArith::ToString(X);
+}
+
+class OperatorsTest : public TestSupport::LedgerChecked {};
+
+TEST_F(OperatorsTest, AsTheBuiltInIntegersOnSmallValues) {
+  std::vector<std::int64_t> Values;
+  for (std::int64_t V = -20; V <= 20; ++V)
+    Values.push_back(V);
+  for (std::int64_t V : {65535LL, 65536LL, 4294967296LL, 1LL << 40, (1LL << 40) + 12345}) {
+    Values.push_back(V);
+    Values.push_back(-V);
+  }
+  TestSupport::HookCapture Capture;
+  for (std::int64_t X : Values) {
+    const BigInt A = N(X);
+    ASSERT_EQ(S(-A), std::to_string(-X));
+    for (std::int64_t Y : Values) {
+      const BigInt B = N(Y);
+      ASSERT_EQ(S(A + B), std::to_string(X + Y)) << X << " + " << Y;
+      ASSERT_EQ(S(A - B), std::to_string(X - Y)) << X << " - " << Y;
+      if (X > -(1LL << 31) && X < (1LL << 31) && Y > -(1LL << 31) && Y < (1LL << 31)) {
+        ASSERT_EQ(S(A * B), std::to_string(X * Y)) << X << " * " << Y;
+      }
+      if (Y != 0) {
+        ASSERT_EQ(S(A / B), std::to_string(X / Y)) << X << " / " << Y;
+        ASSERT_EQ(S(A % B), std::to_string(X % Y)) << X << " % " << Y;
+      }
+    }
+    for (int Bits : {0, 1, 3, 16, 17, 63}) {
+      ASSERT_EQ(S(A >> Bits), std::to_string(X >> Bits)) << X << " >> " << Bits;  // floor
+      if (Bits < 20) {
+        ASSERT_EQ(S(A << Bits), std::to_string(X * (1LL << Bits))) << X << " << " << Bits;
+      }
+    }
+  }
+  EXPECT_TRUE(Capture.Calls().empty());
+}
+
+TEST_F(OperatorsTest, CompoundAssignmentsAndSteps) {
+  BigInt A = N(7);
+  const BigInt Three = N(3);
+  A += Three;
+  EXPECT_EQ(S(A), "10");
+  A -= N(15);
+  EXPECT_EQ(S(A), "-5");
+  A *= Three;
+  EXPECT_EQ(S(A), "-15");
+  A /= N(4);
+  EXPECT_EQ(S(A), "-3");
+  A %= N(2);
+  EXPECT_EQ(S(A), "-1");
+  A <<= 70;
+  EXPECT_EQ(S(A), "-1180591620717411303424");
+  A >>= std::size_t{69};
+  EXPECT_EQ(S(A), "-2");
+  EXPECT_EQ(S(++A), "-1");
+  EXPECT_EQ(S(A++), "-1");
+  EXPECT_EQ(S(A), "0");
+  EXPECT_EQ(S(--A), "-1");
+  EXPECT_EQ(S(A--), "-1");
+  EXPECT_EQ(S(A), "-2");
+  BigInt B = N(5);
+  const BigInt& Same = B;  // a number with itself
+  B *= Same;
+  B += Same;
+  EXPECT_EQ(S(B), "50");
+  B -= Same;
+  EXPECT_TRUE(B.IsZero());
+}
+
+TEST_F(OperatorsTest, ThrowCallingNoHookAndLeaveTheTarget) {
+  TestSupport::HookCapture Capture;
+  const BigInt Zero;
+  BigInt A = N(12);
+  const BigArith::PBigStruct Before = A.Number;
+  EXPECT_THROW((void)(A / Zero), std::domain_error);
+  EXPECT_THROW((void)(A % Zero), std::domain_error);
+  EXPECT_THROW(A /= Zero, std::domain_error);
+  EXPECT_THROW(A %= Zero, std::domain_error);
+  EXPECT_THROW((void)(A << -1), std::domain_error);
+  EXPECT_THROW(A >>= -1, std::domain_error);
+  EXPECT_EQ(A.Number, Before);
+
+  BigInt Max = BigArith::Parse("1").Value() << (16 * BigArith::MaxWords - 1);
+  Max += Max - BigArith::One;  // 2^(16*32767) - 1
+  ASSERT_EQ(Max.Number->Len, BigArith::MaxWords);
+  const BigInt MinusMax = -Max;
+  const BigArith::PBigStruct MaxRec = Max.Number;
+  EXPECT_THROW((void)(Max + BigArith::One), std::overflow_error);
+  EXPECT_THROW((void)(MinusMax - BigArith::One), std::overflow_error);
+  EXPECT_THROW((void)(Max * Max), std::overflow_error);
+  EXPECT_THROW((void)(Max << 1), std::overflow_error);
+  EXPECT_THROW((void)(BigArith::One << (std::size_t{1} << 40)), std::overflow_error);
+  EXPECT_THROW(++Max, std::overflow_error);
+  EXPECT_THROW(Max += Max, std::overflow_error);
+  EXPECT_THROW(Max *= N(2), std::overflow_error);
+  EXPECT_THROW(Max <<= 1, std::overflow_error);
+  EXPECT_EQ(Max.Number, MaxRec);
+  EXPECT_EQ(S(Max - Max), "0");
+  EXPECT_TRUE(Capture.Calls().empty());
+}
+
+}  // namespace
