@@ -1,0 +1,34 @@
+// Internal: the digits of magnitudes in every base from 2 to 36, and the
+// text buffers they go into.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "bigarith/bigarith.h"
+
+namespace BigArith::Detail {
+
+// The value of the digit C ("0" to "9", then "a" to "z" or "A" to "Z"), or 36
+// for any other character.
+inline unsigned DigitValue(char C) {
+  if (C >= '0' && C <= '9') return static_cast<unsigned>(C - '0');
+  if (C >= 'a' && C <= 'z') return static_cast<unsigned>(C - 'a') + 10;
+  if (C >= 'A' && C <= 'Z') return static_cast<unsigned>(C - 'A') + 10;
+  return 36;
+}
+
+// At least the number of digits of the magnitude of Rec in Base.
+std::size_t DigitBound(const TBigStruct& Rec, unsigned Base);
+
+// Makes room in Text for Count characters in all, so that appending up to
+// that many never allocates. An exhausted heap ends the process with exit
+// status 203, as GetMem does.
+void ReserveText(std::string& Text, std::size_t Count);
+
+// Appends the digits of the magnitude of Rec (not zero) in Base (2 to 36),
+// upper-case letters when Upper, to Text, which must have room for
+// DigitBound(Rec, Base) more characters.
+void AppendDigits(std::string& Text, const TBigStruct& Rec, unsigned Base, bool Upper);
+
+}  // namespace BigArith::Detail
