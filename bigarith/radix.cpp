@@ -4,7 +4,6 @@
 // limb's worth of digits per step (the largest power of the base that a limb
 // holds).
 #include <bit>
-#include <new>
 #include <stdexcept>
 
 #include "bigarith/cxx.h"
@@ -65,14 +64,8 @@ std::size_t DigitBound(const TBigStruct& Rec, unsigned Base) {
   return BitLength(Rec) / (std::bit_width(Base) - 1) + 1;
 }
 
-void ReserveText(std::string& Text, std::size_t Count) {
-  try {
-    Text.reserve(Count);
-  } catch (const std::bad_alloc&) {
-    Platform::RunError(203, "out of memory");
-  } catch (const std::length_error&) {  // more than a string can ever hold
-    Platform::RunError(203, "out of memory");
-  }
+void OutOfText() {
+  Platform::RunError(203, "out of memory");
 }
 
 void AppendDigits(std::string& Text, const TBigStruct& Rec, unsigned Base, bool Upper) {

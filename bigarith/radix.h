@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "bigarith/bigarith.h"
@@ -21,10 +23,21 @@ inline unsigned DigitValue(char C) {
 // At least the number of digits of the magnitude of Rec in Base.
 std::size_t DigitBound(const TBigStruct& Rec, unsigned Base);
 
+// Ends the process as an exhausted heap does (exit status 203).
+[[noreturn]] void OutOfText();
+
 // Makes room in Text for Count characters in all, so that appending up to
 // that many never allocates. An exhausted heap ends the process with exit
-// status 203, as GetMem does.
-void ReserveText(std::string& Text, std::size_t Count);
+// status 203, as GetMem does. (Inline: it is on the way of every ToString.)
+inline void ReserveText(std::string& Text, std::size_t Count) {
+  try {
+    Text.reserve(Count);
+  } catch (const std::bad_alloc&) {
+    OutOfText();
+  } catch (const std::length_error&) {  // more than a string can ever hold
+    OutOfText();
+  }
+}
 
 // Appends the digits of the magnitude of Rec (not zero) in Base (2 to 36),
 // upper-case letters when Upper, to Text, which must have room for
