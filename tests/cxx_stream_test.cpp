@@ -143,7 +143,12 @@ ReadOutcome Read(const std::string& Text, std::ios_base::fmtflags Base, bool Ski
 // Blanks, signs, prefixes and the first character that is not a digit: the
 // value, failbit, eofbit and what is left in the stream are those of a long
 // long, in every base mode (a value that is not read is zero, as for it).
+// The reference is GCC's library: libc++ takes in every character that could
+// belong to some number ("12abc" whole) where the prefix picks the base.
 TEST_F(CxxStreamTest, InputAsForLongLong) {
+#if !defined(__GLIBCXX__)
+  GTEST_SKIP() << "the long long reference is libstdc++'s";
+#endif
   using B = std::ios_base;
   const char* Texts[] = {"12",
                          " \t\n 12 rest",
@@ -313,11 +318,24 @@ TEST_F(CxxStreamTest, FormatLayoutAsForLongLong) {
 }
 
 #if defined(__cpp_lib_format)
-TEST_F(CxxStreamTest, StdFormat) {
-  const BigInt X = -255;
-  EXPECT_EQ(std::format("{} {:#x} {:+08} {:>6X}", X, X, BigInt(42), BigInt(255)),
-            "-255 -0xff +0000042     FF");
-  EXPECT_EQ(std::format("{:#x}", X), std::format("{:#x}", -255LL));
+// Where the standard library has <format>: std::format itself, against a
+// long long of the same value for every specification above.
+TEST_F(CxxStreamTest, StdFormatAsForLongLong) {
+  const char* Specs[] = {"{}",       "{:x}",      "{:#x}",   "{:#X}",   "{:o}",
+                         "{:#o}",    "{:b}",      "{:#B}",   "{:+}",    "{: }",
+                         "{:10}",    "{:<10}",    "{:^10}",  "{:*^11}", "{:010}",
+                         "{:#012x}", "{:+#012b}", "{:<010}", "{:d}"};
+  for (long long V : {0LL, 1LL, -1LL, 8LL, 255LL, -255LL, 123456789LL, LLONG_MIN}) {
+    const BigInt X = V;
+    for (const char* Spec : Specs) {
+      EXPECT_EQ(std::vformat(Spec, std::make_format_args(X)),
+                std::vformat(Spec, std::make_format_args(V)))
+          << V << " " << Spec;
+    }
+  }
+  const BigInt X = BigArith::ParseOrThrow("-123456789012345678901234567890");
+  EXPECT_EQ(std::format("{:_^40}", X), "____-123456789012345678901234567890_____");
+  EXPECT_THROW((void)std::vformat("{:.3}", std::make_format_args(X)), std::format_error);
 }
 #endif
 
