@@ -50,10 +50,10 @@ std::string LayOut(const BigInt& X, const Layout& L) {
   return Text;
 }
 
-std::string FormatText(const BigInt& X, const FormatSpec& Spec) {
+std::string FormatText(const BigInt& X, const FormatOptions& Opt) {
   Layout L;
-  const bool Upper = Spec.Type == 'X' || Spec.Type == 'B';
-  switch (Spec.Type) {
+  const bool Upper = Opt.Type == 'X' || Opt.Type == 'B';
+  switch (Opt.Type) {
     case 'b':
     case 'B':
       L.Base = 2;
@@ -69,22 +69,22 @@ std::string FormatText(const BigInt& X, const FormatSpec& Spec) {
       L.Base = 10;
   }
   L.Upper = Upper;
-  L.Plus = Spec.Sign == '-' ? 0 : Spec.Sign;
-  if (Spec.Alternate) {
+  L.Plus = Opt.Sign == '-' ? 0 : Opt.Sign;
+  if (Opt.Alternate) {
     if (L.Base == 2) L.Prefix = Upper ? "0B" : "0b";
     if (L.Base == 16) L.Prefix = Upper ? "0X" : "0x";
     if (L.Base == 8 && !X.IsZero()) L.Prefix = "0";
   }
-  L.Width = Spec.Width;
-  using Alignment = FormatSpec::Alignment;
-  if (Spec.Align == Alignment::Default && Spec.ZeroPad) {
+  L.Width = Opt.Width;
+  using Alignment = FormatOptions::Alignment;
+  if (Opt.Align == Alignment::Default && Opt.ZeroPad) {
     L.Fill = '0';
     L.Pad = Layout::Padding::AfterPrefix;
   } else {
-    L.Fill = Spec.Fill;
-    L.Pad = Spec.Align == Alignment::Left     ? Layout::Padding::Left
-            : Spec.Align == Alignment::Center ? Layout::Padding::Center
-                                              : Layout::Padding::Right;
+    L.Fill = Opt.Fill;
+    L.Pad = Opt.Align == Alignment::Left     ? Layout::Padding::Left
+            : Opt.Align == Alignment::Center ? Layout::Padding::Center
+                                             : Layout::Padding::Right;
   }
   return LayOut(X, L);
 }

@@ -1,6 +1,6 @@
 // BigInt on streams and through the format layout: the flags of std::ostream
 // and the reading rules of std::istream against what they do for long long,
-// and the std::format specification of an integer.
+// and the std::format options of an integer.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -230,46 +230,46 @@ TEST_F(CxxStreamTest, InputOfNumbersBeyondLongLong) {
   EXPECT_EQ(Rest, " next");
 }
 
-// The format specification of an integer, read at compile time as
+// The format options of an integer, read at compile time as
 // std::format reads it.
-constexpr bool SpecReads(std::string_view Text, BigArith::Detail::FormatSpec Want,
-                         std::size_t Stop) {
-  BigArith::Detail::FormatSpec S;
+constexpr bool OptionsRead(std::string_view Text, BigArith::Detail::FormatOptions Want,
+                           std::size_t Stop) {
+  BigArith::Detail::FormatOptions S;
   bool Ok = false;
   const char* End =
-      BigArith::Detail::ParseFormatSpec(Text.data(), Text.data() + Text.size(), S, Ok);
+      BigArith::Detail::ReadFormatOptions(Text.data(), Text.data() + Text.size(), S, Ok);
   return Ok && End == Text.data() + Stop && S.Fill == Want.Fill && S.Align == Want.Align &&
          S.Sign == Want.Sign && S.Alternate == Want.Alternate && S.ZeroPad == Want.ZeroPad &&
          S.Width == Want.Width && S.Type == Want.Type;
 }
-constexpr bool SpecRefused(std::string_view Text) {
-  BigArith::Detail::FormatSpec S;
+constexpr bool OptionsRefused(std::string_view Text) {
+  BigArith::Detail::FormatOptions S;
   bool Ok = true;
-  BigArith::Detail::ParseFormatSpec(Text.data(), Text.data() + Text.size(), S, Ok);
+  BigArith::Detail::ReadFormatOptions(Text.data(), Text.data() + Text.size(), S, Ok);
   return !Ok;
 }
-using Align = BigArith::Detail::FormatSpec::Alignment;
-static_assert(SpecReads("}", {}, 0));
-static_assert(SpecReads("", {}, 0));
-static_assert(SpecReads("*^+#012X}x", {'*', Align::Center, '+', true, true, 12, 'X'}, 8));
-static_assert(SpecReads("<5}", {' ', Align::Left, '-', false, false, 5, 'd'}, 2));
-static_assert(SpecReads(">>}", {'>', Align::Right, '-', false, false, 0, 'd'}, 2));
-static_assert(SpecReads(" b}", {' ', Align::Default, ' ', false, false, 0, 'b'}, 2));
-static_assert(SpecReads("0o}", {' ', Align::Default, '-', false, true, 0, 'o'}, 2));
-static_assert(SpecRefused(".3}"));
-static_assert(SpecRefused("L}"));
-static_assert(SpecRefused("c}"));
-static_assert(SpecRefused("s}"));
-static_assert(SpecRefused("{}}"));
-static_assert(SpecRefused("xx}"));
-static_assert(SpecRefused("5.1}"));
-static_assert(SpecRefused("99999999999999999999}"));
+using Align = BigArith::Detail::FormatOptions::Alignment;
+static_assert(OptionsRead("}", {}, 0));
+static_assert(OptionsRead("", {}, 0));
+static_assert(OptionsRead("*^+#012X}x", {'*', Align::Center, '+', true, true, 12, 'X'}, 8));
+static_assert(OptionsRead("<5}", {' ', Align::Left, '-', false, false, 5, 'd'}, 2));
+static_assert(OptionsRead(">>}", {'>', Align::Right, '-', false, false, 0, 'd'}, 2));
+static_assert(OptionsRead(" b}", {' ', Align::Default, ' ', false, false, 0, 'b'}, 2));
+static_assert(OptionsRead("0o}", {' ', Align::Default, '-', false, true, 0, 'o'}, 2));
+static_assert(OptionsRefused(".3}"));
+static_assert(OptionsRefused("L}"));
+static_assert(OptionsRefused("c}"));
+static_assert(OptionsRefused("s}"));
+static_assert(OptionsRefused("{}}"));
+static_assert(OptionsRefused("xx}"));
+static_assert(OptionsRefused("5.1}"));
+static_assert(OptionsRefused("99999999999999999999}"));
 
 // What std::format gives for a long long of the same value.
 TEST_F(CxxStreamTest, FormatLayoutAsForLongLong) {
   struct Case {
     const char* Value;
-    const char* Spec;
+    const char* Format;
     const char* Text;
   };
   const Case Cases[] = {
@@ -307,30 +307,30 @@ TEST_F(CxxStreamTest, FormatLayoutAsForLongLong) {
       {"123456789012345678901234567890", "#X}", "0X18EE90FF6C373E0EE4E3F0AD2"},
   };
   for (const Case& C : Cases) {
-    BigArith::Detail::FormatSpec S;
+    BigArith::Detail::FormatOptions S;
     bool Ok;
-    const std::string_view Spec = C.Spec;
-    BigArith::Detail::ParseFormatSpec(Spec.data(), Spec.data() + Spec.size(), S, Ok);
-    ASSERT_TRUE(Ok) << C.Spec;
+    const std::string_view Opt = C.Format;
+    BigArith::Detail::ReadFormatOptions(Opt.data(), Opt.data() + Opt.size(), S, Ok);
+    ASSERT_TRUE(Ok) << C.Format;
     EXPECT_EQ(BigArith::Detail::FormatText(BigArith::ParseOrThrow(C.Value), S), C.Text)
-        << C.Value << " {:" << C.Spec;
+        << C.Value << " {:" << C.Format;
   }
 }
 
 #if defined(__cpp_lib_format)
 // Where the standard library has <format>: std::format itself, against a
-// long long of the same value for every specification above.
+// long long of the same value for every format above.
 TEST_F(CxxStreamTest, StdFormatAsForLongLong) {
-  const char* Specs[] = {"{}",       "{:x}",      "{:#x}",   "{:#X}",   "{:o}",
-                         "{:#o}",    "{:b}",      "{:#B}",   "{:+}",    "{: }",
-                         "{:10}",    "{:<10}",    "{:^10}",  "{:*^11}", "{:010}",
-                         "{:#012x}", "{:+#012b}", "{:<010}", "{:d}"};
+  const char* Formats[] = {"{}",       "{:x}",      "{:#x}",   "{:#X}",   "{:o}",
+                           "{:#o}",    "{:b}",      "{:#B}",   "{:+}",    "{: }",
+                           "{:10}",    "{:<10}",    "{:^10}",  "{:*^11}", "{:010}",
+                           "{:#012x}", "{:+#012b}", "{:<010}", "{:d}"};
   for (long long V : {0LL, 1LL, -1LL, 8LL, 255LL, -255LL, 123456789LL, LLONG_MIN}) {
     const BigInt X = V;
-    for (const char* Spec : Specs) {
-      EXPECT_EQ(std::vformat(Spec, std::make_format_args(X)),
-                std::vformat(Spec, std::make_format_args(V)))
-          << V << " " << Spec;
+    for (const char* Opt : Formats) {
+      EXPECT_EQ(std::vformat(Opt, std::make_format_args(X)),
+                std::vformat(Opt, std::make_format_args(V)))
+          << V << " " << Opt;
     }
   }
   const BigInt X = BigArith::ParseOrThrow("-123456789012345678901234567890");

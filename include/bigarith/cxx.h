@@ -202,10 +202,10 @@ BIGARITH_API std::istream& operator>>(std::istream& Is, BigInt& X);
 
 namespace Detail {
 
-// A standard format specification for integers, [[fill]align][sign][#][0]
+// The options of a standard format field for integers, [[fill]align][sign][#][0]
 // [width][type], as std::format reads it for long long: the type one of d b
 // B o x X; fill one character; no precision, locale or width argument.
-struct FormatSpec {
+struct FormatOptions {
   enum class Alignment : char { Default, Left, Right, Center };
   char Fill = ' ';
   Alignment Align = Alignment::Default;
@@ -216,44 +216,44 @@ struct FormatSpec {
   char Type = 'd';
 };
 
-// Reads a specification from [First, Last) up to its closing "}" (or the
-// end) into Spec; returns where it stopped, or Last after an error with Ok
+// Reads the options from [First, Last) up to their closing "}" (or the
+// end) into Opt; returns where it stopped, or Last after an error with Ok
 // false.
 template <class It>
-constexpr It ParseFormatSpec(It First, It Last, FormatSpec& Spec, bool& Ok) {
+constexpr It ReadFormatOptions(It First, It Last, FormatOptions& Opt, bool& Ok) {
   Ok = false;
   It P = First;
   auto IsAlign = [](char C) { return C == '<' || C == '>' || C == '^'; };
   auto AlignOf = [](char C) {
-    return C == '<'   ? FormatSpec::Alignment::Left
-           : C == '>' ? FormatSpec::Alignment::Right
-                      : FormatSpec::Alignment::Center;
+    return C == '<'   ? FormatOptions::Alignment::Left
+           : C == '>' ? FormatOptions::Alignment::Right
+                      : FormatOptions::Alignment::Center;
   };
   if (P != Last && P + 1 != Last && IsAlign(P[1]) && *P != '{' && *P != '}') {
-    Spec.Fill = *P;
-    Spec.Align = AlignOf(P[1]);
+    Opt.Fill = *P;
+    Opt.Align = AlignOf(P[1]);
     P += 2;
   } else if (P != Last && IsAlign(*P)) {
-    Spec.Align = AlignOf(*P);
+    Opt.Align = AlignOf(*P);
     ++P;
   }
-  if (P != Last && (*P == '+' || *P == '-' || *P == ' ')) Spec.Sign = *P++;
+  if (P != Last && (*P == '+' || *P == '-' || *P == ' ')) Opt.Sign = *P++;
   if (P != Last && *P == '#') {
-    Spec.Alternate = true;
+    Opt.Alternate = true;
     ++P;
   }
   if (P != Last && *P == '0') {
-    Spec.ZeroPad = true;
+    Opt.ZeroPad = true;
     ++P;
   }
   for (; P != Last && *P >= '0' && *P <= '9'; ++P) {
-    if (Spec.Width > 100000000) return Last;  // no string that wide is ever made
-    Spec.Width = Spec.Width * 10 + static_cast<std::size_t>(*P - '0');
+    if (Opt.Width > 100000000) return Last;  // no string that wide is ever made
+    Opt.Width = Opt.Width * 10 + static_cast<std::size_t>(*P - '0');
   }
   if (P != Last && *P != '}') {
     const char T = *P;
     if (T != 'd' && T != 'b' && T != 'B' && T != 'o' && T != 'x' && T != 'X') return Last;
-    Spec.Type = T;
+    Opt.Type = T;
     ++P;
   }
   if (P != Last && *P != '}') return Last;
@@ -261,8 +261,8 @@ constexpr It ParseFormatSpec(It First, It Last, FormatSpec& Spec, bool& Ok) {
   return P;
 }
 
-// X laid out as Spec says, as std::format lays out a long long.
-[[nodiscard]] BIGARITH_API std::string FormatText(const BigInt& X, const FormatSpec& Spec);
+// X laid out as Opt says, as std::format lays out a long long.
+[[nodiscard]] BIGARITH_API std::string FormatText(const BigInt& X, const FormatOptions& Opt);
 
 }  // namespace Detail
 
@@ -277,23 +277,23 @@ struct std::hash<BigArith::BigInt> {
 #include <algorithm>
 #include <format>
 
-// std::format("{:#x}", X): the specification of a long long (see
-// Detail::FormatSpec for what is taken).
+// std::format("{:#x}", X): the options of a long long (see
+// Detail::FormatOptions for what is taken).
 template <>
 struct std::formatter<BigArith::BigInt, char> {
   constexpr auto parse(std::format_parse_context& Ctx) {
     bool Ok;
-    auto End = BigArith::Detail::ParseFormatSpec(Ctx.begin(), Ctx.end(), Spec_, Ok);
-    if (!Ok) throw std::format_error("bad format specification for a BigInt");
+    auto End = BigArith::Detail::ReadFormatOptions(Ctx.begin(), Ctx.end(), Options_, Ok);
+    if (!Ok) throw std::format_error("bad format options for a BigInt");
     return End;
   }
   template <class Context>
   auto format(const BigArith::BigInt& X, Context& Ctx) const {
-    const std::string Text = BigArith::Detail::FormatText(X, Spec_);
+    const std::string Text = BigArith::Detail::FormatText(X, Options_);
     return std::copy(Text.begin(), Text.end(), Ctx.out());
   }
 
  private:
-  BigArith::Detail::FormatSpec Spec_;
+  BigArith::Detail::FormatOptions Options_;
 };
 #endif
