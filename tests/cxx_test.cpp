@@ -162,6 +162,13 @@ TEST_F(CxxTest, ParseAndToStringInOtherBases) {
     ASSERT_FALSE(R.Ok()) << Text << " base " << Base;
     EXPECT_EQ(R.Error(), Error) << Text << " base " << Base;
   }
+  // Text far beyond the limit is refused from its length, without the work
+  // of reading it.
+  for (int Base : {2, 3, 7, 32, 36}) {
+    const BigArith::ParseResult R = BigArith::Parse(std::string(4000000, '1'), Base);
+    ASSERT_FALSE(R.Ok()) << Base;
+    EXPECT_EQ(R.Error().Kind, ParseErrorKind::TooLarge);
+  }
   const BigInt X = -255;
   EXPECT_EQ(ToString(X, 16), "-ff");
   EXPECT_EQ(ToString(X, 2), "-11111111");
