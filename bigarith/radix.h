@@ -11,13 +11,22 @@
 
 namespace BigArith::Detail {
 
-// The value of the digit C ("0" to "9", then "a" to "z" or "A" to "Z"), or 36
-// for any other character.
+// The value of each character as a digit ("0" to "9", then "a" to "z" or "A"
+// to "Z"), 36 for any other character.
+inline constexpr struct DigitTable {
+  unsigned char Value[256];
+  constexpr DigitTable() : Value() {
+    for (int C = 0; C < 256; ++C) {
+      Value[C] = C >= '0' && C <= '9'   ? static_cast<unsigned char>(C - '0')
+                 : C >= 'a' && C <= 'z' ? static_cast<unsigned char>(C - 'a' + 10)
+                 : C >= 'A' && C <= 'Z' ? static_cast<unsigned char>(C - 'A' + 10)
+                                        : 36;
+    }
+  }
+} DigitValues;
+
 inline unsigned DigitValue(char C) {
-  if (C >= '0' && C <= '9') return static_cast<unsigned>(C - '0');
-  if (C >= 'a' && C <= 'z') return static_cast<unsigned>(C - 'a') + 10;
-  if (C >= 'A' && C <= 'Z') return static_cast<unsigned>(C - 'A') + 10;
-  return 36;
+  return DigitValues.Value[static_cast<unsigned char>(C)];
 }
 
 // At least the number of digits of the magnitude of Rec in Base.
