@@ -194,6 +194,7 @@ ParseResult Parse(std::string_view Text, int Base) {
     for (std::size_t K = 0; K < Take; ++K)
       Carry = Carry * B + Detail::DigitValue(Digits[I + K]);
     I += Take;
+#pragma GCC unroll 4
     for (std::size_t J = 0; J < Count; ++J) {
       const Detail::WideLimb T = static_cast<Detail::WideLimb>(L[J]) * Power + Carry;
       L[J] = static_cast<Limb>(T);
