@@ -1,12 +1,11 @@
-// The C++ face: ToString, Parse, Compare and stream output.
+// The C++ face: decimal ToString and Parse, and Compare.
 #include "bigarith/cxx.h"
-
-#include <ostream>
 
 #include "bigarith/bdnkernels.h"
 #include "bigarith/decimal.h"
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
+#include "bigarith/radix.h"
 #include "bigarith/words.h"
 
 namespace BigArith {
@@ -15,7 +14,7 @@ std::string ToString(const BigInt& X) {
   const TBigStruct& Rec = *X.Number;
   if (Rec.Sign == 0) return "0";
   std::string Text;
-  Text.reserve(std::size_t{5} * Rec.Len + 1);  // 16 bits are at most 4.82 digits
+  Detail::ReserveText(Text, std::size_t{5} * Rec.Len + 1);  // 16 bits are at most 4.82 digits
   if (Rec.Sign == -1) Text += '-';
   Detail::ForEachDecimalPiece(Rec, [&Text](std::string_view Piece) { Text += Piece; });
   return Text;
@@ -84,10 +83,6 @@ int Compare(const BigInt& A, const BigInt& B) {
     }
   }
   return X.Sign * Magnitude;
-}
-
-std::ostream& operator<<(std::ostream& Os, const BigInt& X) {
-  return Os << ToString(X);
 }
 
 }  // namespace BigArith

@@ -1,8 +1,11 @@
-// The C++ face: ToString, Parse, Compare and the operators, moves.
+// The C++ face: ToString, Parse and its errors, bases, Compare, moves.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "bigarith/cxx.h"
 #include "support/capture.h"
@@ -76,6 +79,103 @@ TEST_F(CxxTest, ParseErrorsNameTheirKindAndPosition) {
     EXPECT_EQ(R.Error(), Error) << Text;
     EXPECT_TRUE(Quiet.Calls().empty());
   }
+}
+
+// Each kind has its text; the message names the position where there is one,
+// and is what the throwing forms carry and << writes.
+TEST_F(CxxTest, ParseErrorsHaveMessages) {
+  struct Case {
+    std::string Text;
+    int Base;
+    const char* Message;
+  };
+  const Case Cases[] = {{"", 10, "empty text"},
+                        {"-", 10, "a sign without digits at index 1"},
+                        {"12a45", 10, "not a digit at index 2"},
+                        {"102", 2, "not a digit at index 2"},
+                        {"+z", 35, "not a digit at index 1"},
+                        {"1", 1, "base not in 2 to 36"},
+                        {"1", 37, "base not in 2 to 36"},
+                        {"1" + std::string(157822, '0'), 10, "too large for a BigInt"}};
+  for (const Case& C : Cases) {
+    const BigArith::ParseResult R = BigArith::Parse(C.Text, C.Base);
+    ASSERT_FALSE(R.Ok()) << C.Text;
+    EXPECT_EQ(BigArith::Message(R.Error()), C.Message);
+    std::ostringstream Os;
+    Os << R.Error();
+    EXPECT_EQ(Os.str(), C.Message);
+    try {
+      (void)BigArith::ParseOrThrow(C.Text, C.Base);
+      ADD_FAILURE() << "ParseOrThrow did not throw for " << C.Text;
+    } catch (const std::invalid_argument& E) {
+      EXPECT_STREQ(E.what(), C.Message);
+    }
+    // Value() of an error throws the same, not std::bad_variant_access.
+    try {
+      (void)R.Value();
+      ADD_FAILURE() << "Value() did not throw for " << C.Text;
+    } catch (const std::invalid_argument& E) {
+      EXPECT_STREQ(E.what(), C.Message);
+    }
+  }
+  const ParseErrorKind Kinds[] = {ParseErrorKind::Empty, ParseErrorKind::SignOnly,
+                                  ParseErrorKind::BadCharacter, ParseErrorKind::TooLarge,
+                                  ParseErrorKind::BadBase};
+  std::set<std::string> Texts;
+  for (ParseErrorKind K : Kinds)
+    Texts.insert(BigArith::Message(K));
+  EXPECT_EQ(Texts.size(), std::size(Kinds));
+  EXPECT_EQ(ToString(BigArith::ParseOrThrow("-00123")), "-123");
+}
+
+// Parse with a base: the same rules with the base's digits, letters of
+// either case; every base outside 2 to 36 is its own error, and ToString
+// refuses such a base.
+TEST_F(CxxTest, ParseAndToStringInOtherBases) {
+  const std::tuple<const char*, int, const char*> Good[] = {
+      {"-ff", 16, "-255"},
+      {"FF", 16, "255"},
+      {"+0", 2, "0"},
+      {"-000", 7, "0"},
+      {"zZ", 36, "1295"},
+      {"101", 2, "5"},
+      {"777", 8, "511"},
+      {"00012", 3, "5"},
+      {"vv", 32, "1023"},
+      {"10", 36, "36"},
+      {"1000000000000000000000", 16, "19342813113834066795298816"}};
+  for (const auto& [Text, Base, Decimal] : Good) {
+    const BigArith::ParseResult R = BigArith::Parse(Text, Base);
+    ASSERT_TRUE(R.Ok()) << Text << " base " << Base;
+    EXPECT_EQ(ToString(R.Value()), Decimal) << Text << " base " << Base;
+    EXPECT_TRUE(TestSupport::WellFormed(R.Value()));
+  }
+  const std::tuple<const char*, int, ParseError> Bad[] = {
+      {"", 16, {ParseErrorKind::Empty, 0}},          {"+", 2, {ParseErrorKind::SignOnly, 1}},
+      {"2", 2, {ParseErrorKind::BadCharacter, 0}},   {"19a", 10, {ParseErrorKind::BadCharacter, 2}},
+      {"1g", 16, {ParseErrorKind::BadCharacter, 1}}, {"0x1", 16, {ParseErrorKind::BadCharacter, 1}},
+      {"z", 35, {ParseErrorKind::BadCharacter, 0}},  {"-+1", 8, {ParseErrorKind::BadCharacter, 1}},
+      {"1", 0, {ParseErrorKind::BadBase, 0}},        {"1", 1, {ParseErrorKind::BadBase, 0}},
+      {"1", 37, {ParseErrorKind::BadBase, 0}},       {"", -16, {ParseErrorKind::BadBase, 0}}};
+  for (const auto& [Text, Base, Error] : Bad) {
+    const BigArith::ParseResult R = BigArith::Parse(Text, Base);
+    ASSERT_FALSE(R.Ok()) << Text << " base " << Base;
+    EXPECT_EQ(R.Error(), Error) << Text << " base " << Base;
+  }
+  // Text far beyond the limit is refused from its length, without the work
+  // of reading it.
+  for (int Base : {2, 3, 7, 32, 36}) {
+    const BigArith::ParseResult R = BigArith::Parse(std::string(4000000, '1'), Base);
+    ASSERT_FALSE(R.Ok()) << Base;
+    EXPECT_EQ(R.Error().Kind, ParseErrorKind::TooLarge);
+  }
+  const BigInt X = -255;
+  EXPECT_EQ(ToString(X, 16), "-ff");
+  EXPECT_EQ(ToString(X, 2), "-11111111");
+  EXPECT_EQ(ToString(X, 36), "-73");
+  EXPECT_EQ(ToString(BigArith::Zero, 7), "0");
+  for (int Base : {0, 1, 37, -2, 100})
+    EXPECT_THROW((void)ToString(X, Base), std::invalid_argument) << Base;
 }
 
 // The size limit: 65536^32767 - 1 is the largest number the library holds.

@@ -22,6 +22,7 @@
 // Platform::InstallConsolePolicy() (bigarith/platform/policy.h).
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,11 @@ namespace BigArith {
 
 using Platform::Input;
 using Platform::Output;
+
+// The built-in integer types a BigInt converts from and compares with: every
+// signed, unsigned and character type of up to 64 bits; bool is not one.
+template <class T>
+concept BuiltinInteger = std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8;
 
 // The shared record of one value. Zero is always Sign 0, Data null, Len 0,
 // MemLen 0. A non-zero value has Sign -1 or +1, Len >= 1 and Data[Len-1] != 0.
@@ -63,6 +69,58 @@ class BIGARITH_API BigInt {
   constexpr BigInt(PBigStruct ANumber, AdoptShare) : Number(ANumber) {}
   // Takes a share of B's record, as Assign does.
   BigInt(const BigInt& B);
+
+  // From a built-in integer, implicitly and exactly, as one built-in integer
+  // converts to a wider one: BigInt X = 42; X = -7LL; X = UINT64_MAX.
+  template <BuiltinInteger T>
+  BigInt(T V) : Number(nullptr) {  // NOLINT(google-explicit-constructor)
+    _AssignInteger(V);
+  }
+  template <BuiltinInteger T>
+  BigInt& operator=(T V) {
+    _AssignInteger(V);
+    return *this;
+  }
+  // True exactly when the number is not zero.
+  explicit operator bool() const { return Number->Sign != 0; }
+  // AssignWord of any other integer type takes only the values 0 to 65535,
+  // never a cut one: out of that range it calls FatalError with "Word out of
+  // range" and, when a replaced hook returns, leaves the number unchanged.
+  template <std::integral T>
+  requires(!std::same_as<T, std::uint16_t>) void AssignWord(T W) {
+    if (_FitsWord(W)) {
+      AssignWord(static_cast<std::uint16_t>(W));
+    } else {
+      _WordOutOfRange();
+    }
+  }
+  // Internal: the value of a built-in integer, in a record of its own.
+  template <BuiltinInteger T>
+  void _AssignInteger(T V) {
+    if constexpr (std::signed_integral<T>) {
+      const auto M = static_cast<std::uint64_t>(V);
+      _AssignMagnitude(V < 0, V < 0 ? 0 - M : M);
+    } else {
+      _AssignMagnitude(false, V);
+    }
+  }
+  void _AssignMagnitude(bool Negative, std::uint64_t Magnitude);
+  template <std::integral T>
+  static constexpr bool _FitsWord(T W) {
+    if constexpr (std::signed_integral<T>) {
+      if constexpr (sizeof(T) <= sizeof(std::uint16_t)) {
+        return W >= 0;
+      } else {
+        return W >= 0 && W <= 0xFFFF;
+      }
+    } else if constexpr (sizeof(T) <= sizeof(std::uint16_t)) {
+      return true;
+    } else {
+      return W <= 0xFFFFu;
+    }
+  }
+  void _WordOutOfRange();
+
   // Assign.
   BigInt& operator=(const BigInt& B) {
     Assign(B);
