@@ -60,6 +60,27 @@ TEST_F(OperatorsTest, AsTheBuiltInIntegersOnSmallValues) {
   EXPECT_TRUE(Capture.Calls().empty());
 }
 
+TEST_F(OperatorsTest, MixWithBuiltInIntegersOnEitherSide) {
+  for (std::int64_t X : {-70000LL, -1LL, 0LL, 1LL, 65536LL, 1LL << 40}) {
+    const BigInt A = X;
+    EXPECT_EQ(S(A + 1), std::to_string(X + 1)) << X;
+    EXPECT_EQ(S(1 + A), std::to_string(1 + X)) << X;
+    EXPECT_EQ(S(A - 7u), std::to_string(X - 7)) << X;
+    EXPECT_EQ(S(10 - A), std::to_string(10 - X)) << X;
+    EXPECT_EQ(S(A * -3), std::to_string(X * -3)) << X;
+    EXPECT_EQ(S(A / 7), std::to_string(X / 7)) << X;
+    EXPECT_EQ(S(A % 7L), std::to_string(X % 7)) << X;
+    EXPECT_EQ(1 < A, 1 < X) << X;
+    EXPECT_EQ(A <= -1, X <= -1) << X;
+    EXPECT_EQ(A == 65536, X == 65536) << X;
+    BigInt B = A;
+    B += 5;
+    B *= 2;
+    EXPECT_EQ(S(B), std::to_string((X + 5) * 2)) << X;
+  }
+  EXPECT_THROW((void)(BigInt(5) / 0), std::domain_error);
+}
+
 TEST_F(OperatorsTest, CompoundAssignmentsAndSteps) {
   BigInt A = N(7);
   const BigInt Three = N(3);

@@ -229,7 +229,8 @@ using ReadProcedureType = void (*)(TextStream& F, ShortString& S);
 // The hooks; a program may assign its own procedures to any of them.
 BIGARITH_API extern WriteProcedureType Error;        // not called by the library itself
 BIGARITH_API extern WriteProcedureType Warning;      // AssignString's warnings
-BIGARITH_API extern WriteProcedureType FatalError;   // "Divide by zero", "Result too large"
+BIGARITH_API extern WriteProcedureType FatalError;   // "Divide by zero", "Result too large",
+                                                     // "Word out of range"
 BIGARITH_API extern WriteProcedureType WriteString;  // BigIntWrite's pieces
 BIGARITH_API extern ReadProcedureType ReadString;    // BigIntRead's tokens
 // The stream the library passes to Error, Warning and FatalError. Points at
