@@ -3,8 +3,8 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
-#include "bigarith/str2word.h"
 #include "bigarith/limbs.h"
+#include "bigarith/str2word.h"
 #include "bigarith/words.h"
 
 namespace BigArith {
