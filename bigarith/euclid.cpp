@@ -6,6 +6,7 @@
 
 #include "bigarith/install.h"
 #include "bigarith/limbkernels.h"
+#include "bigarith/limbs/gcd.h"
 #include "bigarith/words.h"
 
 namespace BigArith::Detail {
@@ -33,7 +34,7 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   WordsToLimbs(X.Data, X.Len, XL);
   WordsToLimbs(Y.Data, Y.Len, YL);
   std::size_t GLimbs = 0;
-  const Limb* G = EuclidLimbs(XL, XLimbs, YL, YLimbs, GLimbs);
+  const Limb* G = Limbs::Gcd(XL, XLimbs, YL, YLimbs, GLimbs);
   InstallLimbs(D, 1, G, GLimbs);
 }
 

@@ -1,6 +1,7 @@
 // The greatest common divisor and the records its result shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -162,14 +163,16 @@ Words RandomMagnitude(std::mt19937_64& Rng, std::size_t Len) {
   return W;
 }
 
-// Random pairs of every length up to 5000 digits (4152 words), some with a
-// large common factor, against the reference loop.
+// Random pairs of every length up to 300 words, then on to 20,000 digits
+// (16610 words), some with a large common factor, against the reference loop.
 TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
   std::mt19937_64 Rng(20261222);
   std::vector<std::size_t> Lengths;
   for (std::size_t L = 1; L <= 300; ++L)
     Lengths.push_back(L);
   for (std::size_t L = 301; L <= 4152; L += 71)
+    Lengths.push_back(L);
+  for (std::size_t L : {6229, 10381, 16610})
     Lengths.push_back(L);
   for (std::size_t L : Lengths) {
     const std::size_t Other = 1 + Rng() % (L + 3);
@@ -181,6 +184,36 @@ TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
     const Words PW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + L / 2));
     const Words QW = TestSupport::Multiply(F, RandomMagnitude(Rng, 1 + Rng() % (L / 2 + 1)));
     ExpectSameAsReference(ASign, PW, BSign, QW);
+    if (HasFatalFailure()) return;
+  }
+}
+
+Words Add(const Words& A, const Words& B) {
+  Words S(std::max(A.size(), B.size()) + 1, 0);
+  std::uint32_t Carry = 0;
+  for (std::size_t I = 0; I + 1 < S.size(); ++I) {
+    Carry += (I < A.size() ? A[I] : 0u) + (I < B.size() ? B[I] : 0u);
+    S[I] = static_cast<std::uint16_t>(Carry);
+    Carry >>= 16;
+  }
+  S.back() = static_cast<std::uint16_t>(Carry);
+  return TestSupport::Normalised(S);
+}
+
+// Neighbouring Fibonacci numbers, whose quotients are all 1 (the longest
+// sequence for their size), alone and times a common factor: every pair up
+// to 84 digits, then on to 5000, in both orders.
+TEST_F(GcdTest, SameAsTheReferenceLoopOnFibonacciPairs) {
+  std::mt19937_64 Rng(20261224);
+  Words F0{1}, F1{1};
+  for (int N = 2; N <= 23900; ++N) {
+    F0 = Add(F0, F1);
+    std::swap(F0, F1);
+    if (N > 400 && N % 1201 != 0) continue;
+    ExpectSameAsReference(1, F1, -1, F0);
+    ExpectSameAsReference(1, F0, 1, F1);
+    const Words G = RandomMagnitude(Rng, 1 + Rng() % 12);
+    ExpectSameAsReference(1, TestSupport::Multiply(G, F1), 1, TestSupport::Multiply(G, F0));
     if (HasFatalFailure()) return;
   }
 }
