@@ -45,9 +45,14 @@ test: build
 bench:
 	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
 	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd
+	@$(CMAKE) -S . -B $(BUILD_DIR)/dynamic -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBIGARITH_STATIC_PROGRAM=OFF \
+	    -DBIGARITH_BUILD_TESTS=OFF -DBIGARITH_BUILD_BENCH=OFF >$(BUILD_DIR)/dynamic.log 2>&1 && \
+	  $(CMAKE) --build $(BUILD_DIR)/dynamic --parallel $(JOBS) --target gcd >>$(BUILD_DIR)/dynamic.log 2>&1 || \
+	  { cat $(BUILD_DIR)/dynamic.log; exit 1; }
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
-	bench/whole-process $(BUILD_DIR)/bin/gcd
+	bench/python-peers $(BUILD_DIR)/bin/bigarith_count $(BUILD_DIR)/bin/bigarith_bench
+	bench/whole-process $(BUILD_DIR)/bin/gcd $(BUILD_DIR)/dynamic/bin/gcd
 
 clean:
 	rm -rf $(BUILD_DIR)
