@@ -112,6 +112,17 @@ std::map<std::string, Row> Rows() {
                        mpz_get_str(Buf, 10, Z);
                      CALLGRIND_TOGGLE_COLLECT;
                    }};
+  R["write255silent"] = {[Text](long K) {
+                           BigInt A;
+                           A.AssignString(Text);
+                           BigArith::WriteString = [](BigArith::TextStream&,
+                                                      const BigArith::ShortString&) {};
+                           CALLGRIND_TOGGLE_COLLECT;
+                           for (long I = 0; I < K; ++I)
+                             A.BigIntWrite(BigArith::Output);
+                           CALLGRIND_TOGGLE_COLLECT;
+                         },
+                         R["write255"].Peer};
   R["cxxparse255"] = {[Text](long K) {
                         CALLGRIND_TOGGLE_COLLECT;
                         for (long I = 0; I < K; ++I)
