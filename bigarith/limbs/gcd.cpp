@@ -65,6 +65,32 @@ std::size_t Trim(const Limb* x, std::size_t n) {
   return n;
 }
 
+// The state of the Lehmer step: the pair (a, b) = (a_i-1, a_i) and the
+// magnitudes of their cofactors.
+struct Cosequence {
+  Limb a, b, ua, va, ub, vb;
+};
+
+// Takes quotient i when it is certain; Odd: i is odd.
+template <bool Odd>
+inline bool TakeQuotient(Cosequence& c) {
+  Limb r, nu, nv;
+  const Limb d = c.a - c.b;
+  if (c.a >= c.b && d < c.b) {  // a quotient of 1, the commonest
+    r = d;
+    nu = c.ua + c.ub;
+    nv = c.va + c.vb;
+  } else {
+    const Limb q = c.a / c.b;
+    r = c.a - q * c.b;
+    nu = c.ua + q * c.ub;
+    nv = c.va + q * c.vb;
+  }
+  if (Odd ? r < nv || c.b - r < c.ub + nu : r < nu || c.b - r < c.vb + nv) return false;
+  c = {c.b, r, c.ub, c.vb, nu, nv};
+  return true;
+}
+
 }  // namespace
 
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
@@ -74,32 +100,18 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   // So quotient i, which takes the pair (a_i-1, a_i) to (a_i, a_i+1), is
   // the numbers' own when A_i+1 cannot be negative, a_i+1 >= the subtracted
   // cofactor of i+1, and A_i - A_i+1 cannot be, a_i - a_i+1 >= the sum of
-  // the other cofactor's magnitudes at i and i+1.
-  Limb ua = 1, va = 0, ub = 0, vb = 1;  // magnitudes of the cofactors of a and b
-  bool odd = true;                      // b's index is odd
+  // the other cofactor's magnitudes at i and i+1. Both bounds are at least
+  // 1 once a quotient is taken, so no remainder taken is 0.
+  if (b == 0) return 0;
+  Cosequence c{a, b, 1, 0, 0, 1};
   unsigned k = 0;
-  while (b != 0) {
-    Limb q, r;
-    const Limb d = a - b;
-    if (a >= b && d < b) {
-      q = 1;
-      r = d;
-    } else {
-      q = a / b;
-      r = a - q * b;
-    }
-    const Limb nu = ua + q * ub, nv = va + q * vb;
-    if (odd ? r < nv || b - r < ub + nu : r < nu || b - r < vb + nv) break;
-    a = b;
-    b = r;
-    ua = ub;
-    va = vb;
-    ub = nu;
-    vb = nv;
-    odd = !odd;
+  for (;;) {
+    if (!TakeQuotient<true>(c)) break;
+    ++k;
+    if (!TakeQuotient<false>(c)) break;
     ++k;
   }
-  if (k != 0) m = {ua, va, ub, vb};
+  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
   return k;
 }
 
