@@ -49,7 +49,8 @@ bench:
 	    -DBIGARITH_BUILD_TESTS=OFF -DBIGARITH_BUILD_BENCH=OFF >$(BUILD_DIR)/dynamic.log 2>&1 && \
 	  $(CMAKE) --build $(BUILD_DIR)/dynamic --parallel $(JOBS) --target gcd >>$(BUILD_DIR)/dynamic.log 2>&1 || \
 	  { cat $(BUILD_DIR)/dynamic.log; exit 1; }
-	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.5
+	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+	    --benchmark_enable_random_interleaving=true
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
 	bench/python-peers $(BUILD_DIR)/bin/bigarith_count $(BUILD_DIR)/bin/bigarith_bench
 	bench/whole-process $(BUILD_DIR)/bin/gcd $(BUILD_DIR)/dynamic/bin/gcd

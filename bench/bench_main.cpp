@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,9 @@ void ConsoleRows() {
 
 // --- report: every row, then each BigArith row's ratio to its GMP twins ----
 
+// With --benchmark_repetitions, best run with
+// --benchmark_enable_random_interleaving, each row's time is the median of
+// its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& Runs) override {
@@ -310,11 +315,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string Name = R.benchmark_name();
       const std::size_t Colon = Name.find(':');
       if (Colon == std::string::npos) continue;
-      Rows_[Name.substr(0, Colon)].push_back({Name.substr(Colon + 1), R.GetAdjustedRealTime()});
+      Times_[Name.substr(0, Colon)][Name.substr(Colon + 1)].push_back(R.GetAdjustedRealTime());
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // The library's row of each case; the others are its peers.
+    const std::set<std::string> Ours = {"BigIntGCD", "AssignString", "BigIntWrite", "Parse",
+                                        "ToString",  "Divide",       "BigArith"};
     // Time goals (ours / peer at most); the instruction goals are in
     // bench/instructions.
     const std::map<std::string, double> Goals = {{"GCD 20 digits/mpz_gcd", 1.0},
@@ -329,14 +337,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                                  {"Parse() 255 digits/mpz_set_str", 1.0},
                                                  {"ToString() 255 digits/mpz_get_str", 1.0}};
     std::printf("\n%-34s %-22s %12s %9s %6s\n", "case", "peer", "peer time", "ours/peer", "goal");
-    for (const auto& [Case, Impls] : Rows_) {
-      if (Impls.empty()) continue;
-      const auto& Ours = Impls.front();  // the library's row is registered first
-      for (std::size_t I = 1; I < Impls.size(); ++I) {
-        const double Ratio = Ours.second / Impls[I].second;
-        const auto Goal = Goals.find(Case + "/" + Impls[I].first);
-        std::printf("%-34s %-22s %12.1f %9.2f", Case.c_str(), Impls[I].first.c_str(),
-                    Impls[I].second, Ratio);
+    for (const auto& [Case, Impls] : Times_) {
+      auto Mine = std::find_if(Impls.begin(), Impls.end(),
+                               [&](const auto& I) { return Ours.count(I.first) != 0; });
+      if (Mine == Impls.end()) continue;
+      const double OurTime = Median(Mine->second);
+      for (const auto& [Impl, Times] : Impls) {
+        if (Impl == Mine->first) continue;
+        const double PeerTime = Median(Times);
+        const double Ratio = OurTime / PeerTime;
+        const auto Goal = Goals.find(Case + "/" + Impl);
+        std::printf("%-34s %-22s %12.1f %9.2f", Case.c_str(), Impl.c_str(), PeerTime, Ratio);
         if (Goal != Goals.end()) {
           std::printf(" %6.2f %s", Goal->second, Ratio <= Goal->second ? "met" : "MISSED");
         }
@@ -346,7 +357,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, std::vector<std::pair<std::string, double>>> Rows_;
+  static double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    const std::size_t N = V.size();
+    return N % 2 != 0 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+  }
+  std::map<std::string, std::map<std::string, std::vector<double>>> Times_;
 };
 
 }  // namespace
