@@ -10,7 +10,7 @@ namespace BigArith::Detail {
 // D := the greatest common divisor of the magnitudes of U and V (V not
 // zero), by Euclid's remainder sequence on limbs, installed in a new record
 // of exactly its length: the record Euclid's loop on Res would end with when
-// every record it meets is its own.
+// every record it meets from its next remainder on is its own.
 BIGARITH_API void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V);
 
 }  // namespace BigArith::Detail
