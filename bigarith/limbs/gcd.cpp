@@ -39,8 +39,9 @@ Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
   return s == 0 || i + 1 >= n ? lo : lo | x[i + 1] << (64 - s);
 }
 
-// (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place; both results
-// are known to be non-negative and below 2^(64 n).
+// (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
+// odd, +1 otherwise; both results are known to be non-negative and below
+// 2^(64 n).
 void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
   Int128 cx = 0, cy = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -158,7 +159,8 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     Apply(x, y, xn, m, k % 2 != 0);
     yn = Trim(y, xn);
     xn = Trim(x, xn);
-    if (yn == 0) break;
+    // The step's bounds keep the remainder it ends on above zero.
+    assert(yn != 0);
   }
   len = xn;
   return x;
