@@ -129,10 +129,12 @@ struct Seen {
 };
 
 Seen Run(void (*Gcd)(BigInt&, const BigInt&, const BigInt&), std::int8_t ASign, const Words& AW,
-         std::int8_t BSign, const Words& BW) {
+         std::int8_t BSign, const Words& BW, std::size_t MoreA = 0, std::size_t MoreB = 0) {
   BigInt A, B, D;
   SetWords(A, ASign, AW);
   SetWords(B, BSign, BW);
+  // Other holders of the operands' records, up to the bound of the shares.
+  const std::vector<BigInt> HoldA(MoreA, A), HoldB(MoreB, B);
   Gcd(D, A, B);
   const BigArith::TBigStruct& R = *D.Number;
   return {R.Sign == 0 ? Words{} : WordsOf(D),
@@ -146,9 +148,10 @@ Seen Run(void (*Gcd)(BigInt&, const BigInt&, const BigInt&), std::int8_t ASign, 
           R.MemLen};
 }
 
-void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign, const Words& BW) {
-  const Seen Ref = Run(ReferenceGcd, ASign, AW, BSign, BW);
-  const Seen Got = Run(BigIntGCD, ASign, AW, BSign, BW);
+void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign, const Words& BW,
+                           std::size_t MoreA = 0, std::size_t MoreB = 0) {
+  const Seen Ref = Run(ReferenceGcd, ASign, AW, BSign, BW, MoreA, MoreB);
+  const Seen Got = Run(BigIntGCD, ASign, AW, BSign, BW, MoreA, MoreB);
   ASSERT_TRUE(Got == Ref) << AW.size() << " and " << BW.size() << " words, signs " << int(ASign)
                           << " " << int(BSign) << ": holds " << Got.Holds << "/" << Ref.Holds
                           << ", len " << Got.Len << "/" << Ref.Len << ", memlen " << Got.MemLen
@@ -238,6 +241,29 @@ TEST_F(GcdTest, SameAsTheReferenceLoopOnSharingCases) {
     for (std::int8_t ASign : {1, -1}) {
       for (std::int8_t BSign : {1, -1}) {
         ExpectSameAsReference(AW.empty() ? 0 : ASign, AW, BW.empty() ? 0 : BSign, BW);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// The same with the operands' records held near the bound of their shares,
+// where taking one more share gives a copy instead: the steps that are
+// skipped must not be ones whose shares would have changed the result.
+TEST_F(GcdTest, SameAsTheReferenceLoopNearTheBoundOfShares) {
+  const std::pair<Words, Words> Pairs[] = {{{12}, {6}},
+                                           {{6}, {12}},
+                                           {{4}, {0, 16}},
+                                           {{0, 16}, {4}},
+                                           {{12}, {18}},
+                                           {{5, 0, 0, 7}, {3, 1}},
+                                           {{3, 1}, {5, 0, 0, 7}},
+                                           {{0, 0, 1}, {1}}};
+  for (const auto& [AW, BW] : Pairs) {
+    for (std::size_t More : {65531u, 65532u, 65533u, 65534u}) {
+      for (std::int8_t BSign : {1, -1}) {
+        ExpectSameAsReference(1, AW, BSign, BW, More, 0);
+        ExpectSameAsReference(1, AW, BSign, BW, 0, More);
         if (HasFatalFailure()) return;
       }
     }
