@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,13 @@
 #include "support/collect.h"
 #include "support/gmp.h"
 
+#if __has_include(<boost/multiprecision/cpp_int.hpp>)
+#include <boost/multiprecision/cpp_int.hpp>
+#define BENCH_HAVE_BOOST 1
+#else
+#define BENCH_HAVE_BOOST 0
+#endif
+
 namespace {
 
 using BigArith::BigInt;
@@ -26,6 +36,7 @@ using namespace BenchInputs;
 // --- helpers --------------------------------------------------------------
 
 using TestSupport::Dec;
+using TestSupport::Mpz;
 using TestSupport::Text;
 using TestSupport::Written;
 
@@ -40,145 +51,177 @@ void Verify(bool Ok, const char* What) {
 
 // --- GCD ------------------------------------------------------------------
 
-void GcdRows(const std::string& Name, const Pair& P, bool FromText) {
-  auto Setup = [P, FromText](BigInt& A, BigInt& B) {
-    if (FromText) {
-      A.AssignString(P.A);
-      B.AssignString(P.B);
-    } else {
-      mpz_t Z;
-      mpz_init_set_str(Z, P.A.c_str(), 10);
-      TestSupport::FromMpz(A, Z);
-      mpz_set_str(Z, P.B.c_str(), 10);
-      TestSupport::FromMpz(B, Z);
-      mpz_clear(Z);
+// Each row runs over its set of pairs in turn; every result is checked
+// against mpz_gcd once before timing.
+void GcdRows(const std::string& Name, const Pairs& P) {
+  auto Numbers = [P]() {
+    std::vector<BigInt> X(2 * P.size());
+    for (std::size_t I = 0; I < P.size(); ++I) {
+      // Beyond a short string's 255 characters the numbers come in through GMP.
+      TestSupport::FromMpz(X[2 * I], Mpz(P[I].A));
+      TestSupport::FromMpz(X[2 * I + 1], Mpz(P[I].B));
     }
+    return X;
   };
-  benchmark::RegisterBenchmark((Name + ":BigIntGCD").c_str(), [P, Setup](benchmark::State& S) {
-    BigInt A, B, D;
-    Setup(A, B);
-    mpz_t X, Y, G;
-    mpz_inits(X, Y, G, nullptr);
-    mpz_set_str(X, P.A.c_str(), 10);
-    mpz_set_str(Y, P.B.c_str(), 10);
-    mpz_gcd(G, X, Y);
-    BigGCD::BigIntGCD(D, A, B);
-    mpz_t Got;
-    mpz_init(Got);
-    TestSupport::ToMpz(Got, D);
-    Verify(mpz_cmp(Got, G) == 0, "BigIntGCD");
-    mpz_clears(X, Y, G, Got, nullptr);
+  benchmark::RegisterBenchmark((Name + ":BigIntGCD").c_str(), [P, Numbers](benchmark::State& S) {
+    std::vector<BigInt> X = Numbers();
+    BigInt D;
+    for (std::size_t I = 0; I < P.size(); ++I) {
+      BigGCD::BigIntGCD(D, X[2 * I], X[2 * I + 1]);
+      Mpz G, Got;
+      mpz_gcd(G, Mpz(P[I].A), Mpz(P[I].B));
+      TestSupport::ToMpz(Got, D);
+      Verify(mpz_cmp(Got, G) == 0, "BigIntGCD");
+    }
+    std::size_t I = 0;
     for (auto _ : S) {
-      BigGCD::BigIntGCD(D, A, B);
+      BigGCD::BigIntGCD(D, X[I], X[I + 1]);
       benchmark::DoNotOptimize(D.Number);
+      I = I + 2 == X.size() ? 0 : I + 2;
     }
   });
-  benchmark::RegisterBenchmark((Name + ":mpz_gcd").c_str(), [P](benchmark::State& S) {
-    mpz_t X, Y, G;
-    mpz_inits(X, Y, G, nullptr);
-    mpz_set_str(X, P.A.c_str(), 10);
-    mpz_set_str(Y, P.B.c_str(), 10);
+  auto MpzRow = [P](const std::string& Impl, void (*Gcd)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+    benchmark::RegisterBenchmark(Impl.c_str(), [P, Gcd](benchmark::State& S) {
+      std::vector<Mpz> X(2 * P.size());
+      Mpz G, Check;
+      for (std::size_t I = 0; I < P.size(); ++I) {
+        mpz_set_str(X[2 * I], P[I].A.c_str(), 10);
+        mpz_set_str(X[2 * I + 1], P[I].B.c_str(), 10);
+        Gcd(G, X[2 * I], X[2 * I + 1]);
+        mpz_gcd(Check, X[2 * I], X[2 * I + 1]);
+        Verify(mpz_cmp(G, Check) == 0, "GMP peer");
+      }
+      std::size_t I = 0;
+      for (auto _ : S) {
+        Gcd(G, X[I], X[I + 1]);
+        benchmark::DoNotOptimize(G.get());
+        I = I + 2 == X.size() ? 0 : I + 2;
+      }
+    });
+  };
+  MpzRow(Name + ":mpz_gcd", mpz_gcd);
+  MpzRow(Name + ":mpz_tdiv_r Euclid", MpzEuclid);
+#if BENCH_HAVE_BOOST
+  benchmark::RegisterBenchmark((Name + ":cpp_int gcd").c_str(), [P](benchmark::State& S) {
+    using boost::multiprecision::cpp_int;
+    std::vector<cpp_int> X;
+    for (const Pair& Q : P) {
+      X.emplace_back(Q.A);
+      X.emplace_back(Q.B);
+    }
+    for (std::size_t I = 0; I < P.size(); ++I) {
+      Mpz G;
+      mpz_gcd(G, Mpz(P[I].A), Mpz(P[I].B));
+      const cpp_int R = boost::multiprecision::gcd(X[2 * I], X[2 * I + 1]);
+      Verify(R.str() == G.Dec(), "cpp_int");
+    }
+    cpp_int G;
+    std::size_t I = 0;
     for (auto _ : S) {
-      mpz_gcd(G, X, Y);
+      G = boost::multiprecision::gcd(X[I], X[I + 1]);
       benchmark::DoNotOptimize(G);
+      I = I + 2 == X.size() ? 0 : I + 2;
     }
-    mpz_clears(X, Y, G, nullptr);
   });
-  benchmark::RegisterBenchmark((Name + ":mpz_tdiv_r Euclid").c_str(), [P](benchmark::State& S) {
-    mpz_t X, Y, G, Check;
-    mpz_inits(X, Y, G, Check, nullptr);
-    mpz_set_str(X, P.A.c_str(), 10);
-    mpz_set_str(Y, P.B.c_str(), 10);
-    MpzEuclid(G, X, Y);
-    mpz_gcd(Check, X, Y);
-    Verify(mpz_cmp(G, Check) == 0, "Euclid on mpz_tdiv_r");
-    for (auto _ : S) {
-      MpzEuclid(G, X, Y);
-      benchmark::DoNotOptimize(G);
-    }
-    mpz_clears(X, Y, G, Check, nullptr);
-  });
+#endif
 }
 
 // --- text -----------------------------------------------------------------
 
-void SetStrPeer(const std::string& Case, const std::string& Text) {
-  benchmark::RegisterBenchmark((Case + ":mpz_set_str").c_str(), [Text](benchmark::State& S) {
-    mpz_t Z;
-    mpz_init(Z);
+// The text rows run over different 255-digit numbers in turn, as the gcd
+// rows do over their pairs.
+template <class Body>
+void TextRow(const std::string& Name, Body Op) {
+  benchmark::RegisterBenchmark(Name.c_str(), [Op](benchmark::State& S) {
+    const std::vector<std::string> T = TextInputs();
+    std::size_t I = 0;
     for (auto _ : S) {
-      mpz_set_str(Z, Text.c_str(), 10);
-      benchmark::DoNotOptimize(Z);
+      Op(T[I]);
+      I = I + 1 == T.size() ? 0 : I + 1;
     }
-    mpz_clear(Z);
   });
 }
 
-void GetStrPeer(const std::string& Case, const std::string& Text) {
-  benchmark::RegisterBenchmark((Case + ":mpz_get_str").c_str(), [Text](benchmark::State& S) {
-    mpz_t Z;
-    mpz_init_set_str(Z, Text.c_str(), 10);
-    char Buf[300];
+void SetStrPeer(const std::string& Case) {
+  TextRow(Case + ":mpz_set_str", [Z = std::make_shared<Mpz>()](const std::string& T) {
+    mpz_set_str(*Z, T.c_str(), 10);
+    benchmark::DoNotOptimize(Z->get());
+  });
+}
+
+template <class Body>
+void WriteRow(const std::string& Name, Body Op) {
+  benchmark::RegisterBenchmark(Name.c_str(), [Op](benchmark::State& S) {
+    const std::vector<std::string> T = TextInputs();
+    std::vector<BigInt> X(T.size());
+    for (std::size_t I = 0; I < T.size(); ++I)
+      X[I].AssignString(T[I]);
+    std::size_t I = 0;
     for (auto _ : S) {
-      mpz_get_str(Buf, 10, Z);
-      benchmark::DoNotOptimize(Buf);
+      Op(X[I]);
+      I = I + 1 == X.size() ? 0 : I + 1;
     }
-    mpz_clear(Z);
+  });
+}
+
+void GetStrPeer(const std::string& Case) {
+  benchmark::RegisterBenchmark((Case + ":mpz_get_str").c_str(), [](benchmark::State& S) {
+    const std::vector<std::string> T = TextInputs();
+    std::vector<Mpz> X(T.size());
+    for (std::size_t I = 0; I < T.size(); ++I)
+      mpz_set_str(X[I], T[I].c_str(), 10);
+    char Buf[300];
+    std::size_t I = 0;
+    for (auto _ : S) {
+      mpz_get_str(Buf, 10, X[I]);
+      benchmark::DoNotOptimize(Buf);
+      I = I + 1 == X.size() ? 0 : I + 1;
+    }
   });
 }
 
 void TextRows() {
-  const Pair P = RandomPair(255, 31);
-  benchmark::RegisterBenchmark("Parse 255 digits:AssignString", [P](benchmark::State& S) {
+  // Every input's result against GMP, once.
+  for (const std::string& T : TextInputs()) {
     BigInt A;
-    A.AssignString(P.A);
-    mpz_t Z, Got;
-    mpz_init_set_str(Z, P.A.c_str(), 10);
-    mpz_init(Got);
-    TestSupport::ToMpz(Got, A);
-    Verify(mpz_cmp(Got, Z) == 0, "AssignString");
-    mpz_clears(Z, Got, nullptr);
-    for (auto _ : S) {
-      A.AssignString(P.A);
-      benchmark::DoNotOptimize(A.Number);
-    }
+    A.AssignString(T);
+    Verify(TestSupport::Mpz(T).Dec() == Text(A), "AssignString and BigIntWrite");
+    Verify(BigArith::ToString(A) == T, "ToString");
+    Mpz Got;
+    TestSupport::ToMpz(Got, BigArith::Parse(T).Value());
+    Verify(Got.Dec() == T, "Parse");
+  }
+  TextRow("Parse 255 digits:AssignString", [A = std::make_shared<BigInt>()](const std::string& T) {
+    A->AssignString(T);
+    benchmark::DoNotOptimize(A->Number);
   });
-  SetStrPeer("Parse 255 digits", P.A);
-  benchmark::RegisterBenchmark("Write 255 digits:BigIntWrite", [P](benchmark::State& S) {
-    BigInt A;
-    A.AssignString(P.A);
-    Verify(Text(A) == TestSupport::Mpz(P.A).Dec(), "BigIntWrite");
-    Written.reserve(512);
-    for (auto _ : S) {
-      Written.clear();
-      A.BigIntWrite(BigArith::Output);
-      benchmark::DoNotOptimize(Written.data());
-    }
+  SetStrPeer("Parse 255 digits");
+  Written.reserve(512);
+  WriteRow("Write 255 digits:BigIntWrite", [](const BigInt& A) {
+    Written.clear();
+    A.BigIntWrite(BigArith::Output);
+    benchmark::DoNotOptimize(Written.data());
   });
-  GetStrPeer("Write 255 digits", P.A);
+  GetStrPeer("Write 255 digits");
+  // The same through a hook that does nothing: the library's side alone.
+  WriteRow("Write 255 digits, silent hook:BigIntWrite", [](const BigInt& A) {
+    BigArith::WriteString = Silent;
+    A.BigIntWrite(BigArith::Output);
+    BigArith::WriteString = TestSupport::CollectWrite;
+  });
+  GetStrPeer("Write 255 digits, silent hook");
 
   // The C++ face, beside the same peers.
-  benchmark::RegisterBenchmark("Parse() 255 digits:Parse", [P](benchmark::State& S) {
-    BigArith::ParseResult R = BigArith::Parse(P.A);
-    TestSupport::Mpz Got;
-    TestSupport::ToMpz(Got, R.Value());
-    Verify(mpz_cmp(Got, TestSupport::Mpz(P.A)) == 0, "Parse");
-    for (auto _ : S) {
-      BigArith::ParseResult Again = BigArith::Parse(P.A);
-      benchmark::DoNotOptimize(Again.Value().Number);
-    }
+  TextRow("Parse() 255 digits:Parse", [](const std::string& T) {
+    BigArith::ParseResult R = BigArith::Parse(T);
+    benchmark::DoNotOptimize(R.Value().Number);
   });
-  SetStrPeer("Parse() 255 digits", P.A);
-  benchmark::RegisterBenchmark("ToString() 255 digits:ToString", [P](benchmark::State& S) {
-    BigInt A;
-    A.AssignString(P.A);
-    Verify(BigArith::ToString(A) == TestSupport::Mpz(P.A).Dec(), "ToString");
-    for (auto _ : S) {
-      std::string T = BigArith::ToString(A);
-      benchmark::DoNotOptimize(T.data());
-    }
+  SetStrPeer("Parse() 255 digits");
+  WriteRow("ToString() 255 digits:ToString", [](const BigInt& A) {
+    std::string T = BigArith::ToString(A);
+    benchmark::DoNotOptimize(T.data());
   });
-  GetStrPeer("ToString() 255 digits", P.A);
+  GetStrPeer("ToString() 255 digits");
 }
 
 // --- division -------------------------------------------------------------
@@ -191,80 +234,78 @@ void DivideRows() {
     X.AssignString(A);
     Y.AssignString(B);
     BigArith::Divide(Q, X, Y, R);
-    mpz_t MX, MY, MQ, MR;
-    mpz_inits(MX, MY, MQ, MR, nullptr);
-    mpz_set_str(MX, A.c_str(), 10);
-    mpz_set_str(MY, B.c_str(), 10);
-    mpz_tdiv_qr(MQ, MR, MX, MY);
-    Verify(Text(Q) == Dec(MQ) && Text(R) == Dec(MR), "Divide");
-    mpz_clears(MX, MY, MQ, MR, nullptr);
+    Mpz MQ, MR;
+    mpz_tdiv_qr(MQ, MR, Mpz(A), Mpz(B));
+    Verify(Text(Q) == MQ.Dec() && Text(R) == MR.Dec(), "Divide");
     for (auto _ : S) {
       BigArith::Divide(Q, X, Y, R);
       benchmark::DoNotOptimize(Q.Number);
     }
   });
   benchmark::RegisterBenchmark("Divide 255 by 128 digits:mpz_tdiv_qr", [A, B](benchmark::State& S) {
-    mpz_t MX, MY, MQ, MR;
-    mpz_inits(MX, MY, MQ, MR, nullptr);
-    mpz_set_str(MX, A.c_str(), 10);
-    mpz_set_str(MY, B.c_str(), 10);
+    Mpz MX(A), MY(B), MQ, MR;
     for (auto _ : S) {
       mpz_tdiv_qr(MQ, MR, MX, MY);
-      benchmark::DoNotOptimize(MQ);
+      benchmark::DoNotOptimize(MQ.get());
     }
-    mpz_clears(MX, MY, MQ, MR, nullptr);
   });
 }
 
 // --- the library side of one console run ----------------------------------
 
 void ConsoleRows() {
-  const Pair P = RandomPair(255, 53);
+  const Pairs P = GcdInputs().at("GCD 255 digits");
   benchmark::RegisterBenchmark("Console run 255 digits:BigArith", [P](benchmark::State& S) {
-    mpz_t X, Y, G;
-    mpz_inits(X, Y, G, nullptr);
-    mpz_set_str(X, P.A.c_str(), 10);
-    mpz_set_str(Y, P.B.c_str(), 10);
-    mpz_gcd(G, X, Y);
-    const std::string Expected = P.A + P.B + Dec(G);
-    mpz_clears(X, Y, G, nullptr);
+    for (const Pair& Q : P) {
+      Mpz G;
+      mpz_gcd(G, Mpz(Q.A), Mpz(Q.B));
+      Written.clear();
+      BigInt A, B, D;
+      A.AssignString(Q.A);
+      B.AssignString(Q.B);
+      BigGCD::BigIntGCD(D, A, B);
+      A.BigIntWrite(BigArith::Output);
+      B.BigIntWrite(BigArith::Output);
+      D.BigIntWrite(BigArith::Output);
+      Verify(Written == Q.A + Q.B + G.Dec(), "console run");
+    }
     Written.reserve(1024);
-    bool Checked = false;
+    std::size_t I = 0;
     for (auto _ : S) {
       BigInt A, B, D;
-      A.AssignString(P.A);
-      B.AssignString(P.B);
+      A.AssignString(P[I].A);
+      B.AssignString(P[I].B);
       BigGCD::BigIntGCD(D, A, B);
       Written.clear();
       A.BigIntWrite(BigArith::Output);
       B.BigIntWrite(BigArith::Output);
       D.BigIntWrite(BigArith::Output);
-      if (!Checked) {
-        Verify(Written == Expected, "console run");
-        Checked = true;
-      }
       benchmark::DoNotOptimize(Written.data());
+      I = I + 1 == P.size() ? 0 : I + 1;
     }
   });
   benchmark::RegisterBenchmark("Console run 255 digits:GMP", [P](benchmark::State& S) {
     char Buf[3][300];
+    std::size_t I = 0;
     for (auto _ : S) {
-      mpz_t X, Y, G;
-      mpz_inits(X, Y, G, nullptr);
-      mpz_set_str(X, P.A.c_str(), 10);
-      mpz_set_str(Y, P.B.c_str(), 10);
+      Mpz X, Y, G;
+      mpz_set_str(X, P[I].A.c_str(), 10);
+      mpz_set_str(Y, P[I].B.c_str(), 10);
       mpz_gcd(G, X, Y);
       mpz_get_str(Buf[0], 10, X);
       mpz_get_str(Buf[1], 10, Y);
       mpz_get_str(Buf[2], 10, G);
       benchmark::DoNotOptimize(Buf);
-      mpz_clears(X, Y, G, nullptr);
+      I = I + 1 == P.size() ? 0 : I + 1;
     }
   });
 }
 
 // --- report: every row, then each BigArith row's ratio to its GMP twins ----
 
+// With --benchmark_repetitions, best run with
+// --benchmark_enable_random_interleaving, each row's time is the median of
+// its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& Runs) override {
@@ -274,23 +315,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string Name = R.benchmark_name();
       const std::size_t Colon = Name.find(':');
       if (Colon == std::string::npos) continue;
-      Rows_[Name.substr(0, Colon)].push_back({Name.substr(Colon + 1), R.GetAdjustedRealTime()});
+      Times_[Name.substr(0, Colon)][Name.substr(Colon + 1)].push_back(R.GetAdjustedRealTime());
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // The library's row of each case; the others are its peers.
+    const std::set<std::string> Ours = {"BigIntGCD", "AssignString", "BigIntWrite", "Parse",
+                                        "ToString",  "Divide",       "BigArith"};
     // Time goals (ours / peer at most); the instruction goals are in
     // bench/instructions.
-    const std::map<std::string, double> Goals = {{"GCD 255 digits/mpz_tdiv_r Euclid", 0.9}};
+    const std::map<std::string, double> Goals = {{"GCD 20 digits/mpz_gcd", 1.0},
+                                                 {"GCD 80 digits/mpz_gcd", 1.0},
+                                                 {"GCD 255 digits/mpz_gcd", 1.0},
+                                                 {"GCD Fibonacci 255 digits/mpz_gcd", 1.0},
+                                                 {"GCD 1000 digits/mpz_gcd", 1.0},
+                                                 {"GCD 5000 digits/mpz_gcd", 1.0},
+                                                 {"GCD 20000 digits/mpz_gcd", 1.5},
+                                                 {"GCD 255 digits/mpz_tdiv_r Euclid", 0.9},
+                                                 {"Write 255 digits, silent hook/mpz_get_str", 1.0},
+                                                 {"Parse() 255 digits/mpz_set_str", 1.0},
+                                                 {"ToString() 255 digits/mpz_get_str", 1.0}};
     std::printf("\n%-34s %-22s %12s %9s %6s\n", "case", "peer", "peer time", "ours/peer", "goal");
-    for (const auto& [Case, Impls] : Rows_) {
-      if (Impls.empty()) continue;
-      const auto& Ours = Impls.front();  // the library's row is registered first
-      for (std::size_t I = 1; I < Impls.size(); ++I) {
-        const double Ratio = Ours.second / Impls[I].second;
-        const auto Goal = Goals.find(Case + "/" + Impls[I].first);
-        std::printf("%-34s %-22s %12.1f %9.2f", Case.c_str(), Impls[I].first.c_str(),
-                    Impls[I].second, Ratio);
+    for (const auto& [Case, Impls] : Times_) {
+      auto Mine = std::find_if(Impls.begin(), Impls.end(),
+                               [&](const auto& I) { return Ours.count(I.first) != 0; });
+      if (Mine == Impls.end()) continue;
+      const double OurTime = Median(Mine->second);
+      for (const auto& [Impl, Times] : Impls) {
+        if (Impl == Mine->first) continue;
+        const double PeerTime = Median(Times);
+        const double Ratio = OurTime / PeerTime;
+        const auto Goal = Goals.find(Case + "/" + Impl);
+        std::printf("%-34s %-22s %12.1f %9.2f", Case.c_str(), Impl.c_str(), PeerTime, Ratio);
         if (Goal != Goals.end()) {
           std::printf(" %6.2f %s", Goal->second, Ratio <= Goal->second ? "met" : "MISSED");
         }
@@ -300,7 +357,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, std::vector<std::pair<std::string, double>>> Rows_;
+  static double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    const std::size_t N = V.size();
+    return N % 2 != 0 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+  }
+  std::map<std::string, std::map<std::string, std::vector<double>>> Times_;
 };
 
 }  // namespace
@@ -308,12 +370,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int Argc, char** Argv) {
   BigArith::WriteString = TestSupport::CollectWrite;
   BigArith::Warning = Silent;
-  GcdRows("GCD 20 digits", RandomPair(20, 1), true);
-  GcdRows("GCD 80 digits", RandomPair(80, 2), true);
-  GcdRows("GCD 255 digits", RandomPair(255, 3), true);
-  GcdRows("GCD Fibonacci 255 digits", FibonacciPair(255), true);
-  GcdRows("GCD 1000 digits", RandomPair(1000, 4), false);
-  GcdRows("GCD 5000 digits", RandomPair(5000, 5), false);
+  for (const auto& [Name, P] : GcdInputs())
+    GcdRows(Name, P);
   TextRows();
   DivideRows();
   ConsoleRows();

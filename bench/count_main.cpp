@@ -2,7 +2,8 @@
 // peer, a given number of times with callgrind collecting only around the
 // loop. bench/instructions runs it under valgrind and divides.
 //
-//   bigarith_count ROW IMPL COUNT     IMPL: ours | peer
+//   bigarith_count ROW IMPL COUNT     IMPL: ours | peer | gmp (mpz_gcd)
+//   bigarith_count --inputs            the benchmarks' inputs, for the Python peers
 #include <gmp.h>
 #include <valgrind/callgrind.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bigarith/bigarith.h"
 #include "bigarith/cxx.h"
@@ -26,50 +28,55 @@ namespace {
 
 struct Row {
   std::function<void(long)> Ours, Peer;
+  std::function<void(long)> Gmp = nullptr;  // mpz_gcd, for the gcd rows
 };
 
-Row GcdRow(const Pair& P) {
+// K calls over the row's pairs in turn, ours on numbers built through GMP
+// (beyond a short string's 255 characters), the peers on mpz_t.
+Row GcdRow(const Pairs& P) {
+  auto OnMpz = [P](void (*Gcd)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+    return [P, Gcd](long K) {
+      std::vector<TestSupport::Mpz> X(2 * P.size());
+      for (std::size_t I = 0; I < P.size(); ++I) {
+        mpz_set_str(X[2 * I], P[I].A.c_str(), 10);
+        mpz_set_str(X[2 * I + 1], P[I].B.c_str(), 10);
+      }
+      TestSupport::Mpz D;
+      CALLGRIND_TOGGLE_COLLECT;
+      for (long I = 0; I < K; ++I) {
+        const std::size_t J = 2 * (static_cast<std::size_t>(I) % P.size());
+        Gcd(D, X[J], X[J + 1]);
+      }
+      CALLGRIND_TOGGLE_COLLECT;
+    };
+  };
   return {[P](long K) {
-            BigInt A, B, D;
-            A.AssignString(P.A);
-            B.AssignString(P.B);
+            std::vector<BigInt> X(2 * P.size());
+            for (std::size_t I = 0; I < P.size(); ++I) {
+              TestSupport::FromMpz(X[2 * I], TestSupport::Mpz(P[I].A));
+              TestSupport::FromMpz(X[2 * I + 1], TestSupport::Mpz(P[I].B));
+            }
+            BigInt D;
             CALLGRIND_TOGGLE_COLLECT;
-            for (long I = 0; I < K; ++I)
-              BigGCD::BigIntGCD(D, A, B);
+            for (long I = 0; I < K; ++I) {
+              const std::size_t J = 2 * (static_cast<std::size_t>(I) % P.size());
+              BigGCD::BigIntGCD(D, X[J], X[J + 1]);
+            }
             CALLGRIND_TOGGLE_COLLECT;
           },
-          [P](long K) {
-            TestSupport::Mpz A(P.A), B(P.B), D;
-            CALLGRIND_TOGGLE_COLLECT;
-            for (long I = 0; I < K; ++I)
-              MpzEuclid(D, A, B);
-            CALLGRIND_TOGGLE_COLLECT;
-          }};
-}
-
-// Numbers beyond what a short string holds come in through their words.
-Row LongGcdRow(const Pair& P) {
-  Row R = GcdRow(P);
-  R.Ours = [P](long K) {
-    BigInt A, B, D;
-    TestSupport::FromMpz(A, TestSupport::Mpz(P.A));
-    TestSupport::FromMpz(B, TestSupport::Mpz(P.B));
-    CALLGRIND_TOGGLE_COLLECT;
-    for (long I = 0; I < K; ++I)
-      BigGCD::BigIntGCD(D, A, B);
-    CALLGRIND_TOGGLE_COLLECT;
-  };
-  return R;
+          OnMpz(MpzEuclid), OnMpz(mpz_gcd)};
 }
 
 std::map<std::string, Row> Rows() {
   std::map<std::string, Row> R;
-  R["gcd20"] = GcdRow(RandomPair(20, 1));
-  R["gcd80"] = GcdRow(RandomPair(80, 2));
-  R["gcd255"] = GcdRow(RandomPair(255, 3));
-  R["gcdfib255"] = GcdRow(FibonacciPair(255));
-  R["gcd1000"] = LongGcdRow(RandomPair(1000, 4));
-  R["gcd5000"] = LongGcdRow(RandomPair(5000, 5));
+  const auto& G = GcdInputs();
+  R["gcd20"] = GcdRow(G.at("GCD 20 digits"));
+  R["gcd80"] = GcdRow(G.at("GCD 80 digits"));
+  R["gcd255"] = GcdRow(G.at("GCD 255 digits"));
+  R["gcdfib255"] = GcdRow(G.at("GCD Fibonacci 255 digits"));
+  R["gcd1000"] = GcdRow(G.at("GCD 1000 digits"));
+  R["gcd5000"] = GcdRow(G.at("GCD 5000 digits"));
+  R["gcd20000"] = GcdRow(G.at("GCD 20000 digits"));
   const std::string Text = RandomPair(255, 31).A;
   R["parse255"] = {[Text](long K) {
                      BigInt A;
@@ -105,6 +112,17 @@ std::map<std::string, Row> Rows() {
                        mpz_get_str(Buf, 10, Z);
                      CALLGRIND_TOGGLE_COLLECT;
                    }};
+  R["write255silent"] = {[Text](long K) {
+                           BigInt A;
+                           A.AssignString(Text);
+                           BigArith::WriteString = [](BigArith::TextStream&,
+                                                      const BigArith::ShortString&) {};
+                           CALLGRIND_TOGGLE_COLLECT;
+                           for (long I = 0; I < K; ++I)
+                             A.BigIntWrite(BigArith::Output);
+                           CALLGRIND_TOGGLE_COLLECT;
+                         },
+                         R["write255"].Peer};
   R["cxxparse255"] = {[Text](long K) {
                         CALLGRIND_TOGGLE_COLLECT;
                         for (long I = 0; I < K; ++I)
@@ -145,10 +163,22 @@ std::map<std::string, Row> Rows() {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  if (Argc == 2 && std::strcmp(Argv[1], "--inputs") == 0) {
+    // The inputs, for the Python peers: "gcd ROW A B" per pair, "text T".
+    for (const auto& [Name, P] : GcdInputs())
+      for (const Pair& Q : P)
+        std::printf("gcd %s|%s %s\n", Name.c_str(), Q.A.c_str(), Q.B.c_str());
+    for (const std::string& T : TextInputs())
+      std::printf("text %s\n", T.c_str());
+    return 0;
+  }
   const std::map<std::string, Row> All = Rows();
-  if (Argc != 4 || All.count(Argv[1]) == 0 ||
-      (std::strcmp(Argv[2], "ours") != 0 && std::strcmp(Argv[2], "peer") != 0)) {
-    std::fprintf(stderr, "usage: bigarith_count ROW ours|peer COUNT; rows:");
+  const bool Impl =
+      Argc == 4 && (std::strcmp(Argv[2], "ours") == 0 || std::strcmp(Argv[2], "peer") == 0 ||
+                    std::strcmp(Argv[2], "gmp") == 0);
+  if (!Impl || All.count(Argv[1]) == 0 ||
+      (std::strcmp(Argv[2], "gmp") == 0 && !All.at(Argv[1]).Gmp)) {
+    std::fprintf(stderr, "usage: bigarith_count ROW ours|peer|gmp COUNT, or --inputs; rows:");
     for (const auto& [Name, R] : All)
       std::fprintf(stderr, " %s", Name.c_str());
     std::fprintf(stderr, "\n");
@@ -156,6 +186,8 @@ int main(int Argc, char** Argv) {
   }
   const Row& R = All.at(Argv[1]);
   const long K = std::atol(Argv[3]);
-  (std::strcmp(Argv[2], "ours") == 0 ? R.Ours : R.Peer)(K);
+  (std::strcmp(Argv[2], "ours") == 0   ? R.Ours
+   : std::strcmp(Argv[2], "peer") == 0 ? R.Peer
+                                       : R.Gmp)(K);
   return 0;
 }

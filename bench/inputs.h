@@ -1,11 +1,16 @@
 // The benchmarks' inputs, fixed and seeded, and the peer Euclid loop on GMP:
-// shared by the timed benchmarks and the instruction counts.
+// shared by the timed benchmarks, the instruction counts and the Python
+// peers (bigarith_count prints them). Every gcd row runs over a set of
+// different pairs, never one pair again and again: the branch predictor
+// would learn a repeated pair, and GMP is markedly faster on one.
 #pragma once
 
 #include <gmp.h>
 
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/gmp.h"
 
@@ -21,44 +26,77 @@ inline std::string RandomDigits(std::mt19937_64& Rng, std::size_t N) {
 struct Pair {
   std::string A, B;
 };
+using Pairs = std::vector<Pair>;
 
 inline Pair RandomPair(std::size_t Digits, unsigned Seed) {
   std::mt19937_64 Rng(Seed);
   return {RandomDigits(Rng, Digits), RandomDigits(Rng, Digits)};
 }
 
-// Neighbouring Fibonacci numbers with at most Digits digits: the most Euclid steps.
-inline Pair FibonacciPair(std::size_t Digits) {
-  mpz_t F0, F1;
-  mpz_init_set_ui(F0, 1);
-  mpz_init_set_ui(F1, 1);
-  for (;;) {
+// Count different pairs of Digits-digit numbers.
+inline Pairs RandomPairs(std::size_t Digits, unsigned Seed, std::size_t Count) {
+  std::mt19937_64 Rng(Seed);
+  Pairs P;
+  for (std::size_t I = 0; I < Count; ++I)
+    P.push_back({RandomDigits(Rng, Digits), RandomDigits(Rng, Digits)});
+  return P;
+}
+
+// The Count pairs of neighbouring Fibonacci numbers (the most Euclid steps
+// for their size) below Digits + 1 digits, largest first: 255 digits gives
+// 248 to 255 digits for 32 pairs.
+inline Pairs FibonacciPairs(std::size_t Digits, std::size_t Count) {
+  TestSupport::Mpz F0, F1;
+  mpz_set_ui(F0, 1);
+  mpz_set_ui(F1, 1);
+  std::vector<std::string> F;
+  while (mpz_sizeinbase(F1, 10) <= Digits + 1) {
+    F.push_back(F1.Dec());
     mpz_add(F0, F0, F1);
     mpz_swap(F0, F1);
-    if (mpz_sizeinbase(F1, 10) > Digits) break;
   }
-  mpz_sub(F1, F1, F0);
-  mpz_swap(F0, F1);  // F1 is the largest with <= Digits digits, F0 the one before
-  Pair P{TestSupport::Dec(F1), TestSupport::Dec(F0)};
-  mpz_clears(F0, F1, nullptr);
+  while (!F.empty() && F.back().size() > Digits)
+    F.pop_back();
+  Pairs P;
+  for (std::size_t I = F.size() - 1; I > 0 && P.size() < Count; --I)
+    P.push_back({F[I], F[I - 1]});
   return P;
+}
+
+// The gcd rows, by name: each a set of pairs.
+inline const std::map<std::string, Pairs>& GcdInputs() {
+  static const std::map<std::string, Pairs> Rows = {
+      {"GCD 20 digits", RandomPairs(20, 1, 64)},
+      {"GCD 80 digits", RandomPairs(80, 2, 64)},
+      {"GCD 255 digits", RandomPairs(255, 3, 64)},
+      {"GCD Fibonacci 255 digits", FibonacciPairs(255, 32)},
+      {"GCD 1000 digits", RandomPairs(1000, 4, 32)},
+      {"GCD 5000 digits", RandomPairs(5000, 5, 16)},
+      {"GCD 20000 digits", RandomPairs(20000, 6, 8)},
+  };
+  return Rows;
+}
+
+// The text rows' inputs: different 255-digit numbers.
+inline std::vector<std::string> TextInputs() {
+  std::mt19937_64 Rng(31);
+  std::vector<std::string> T;
+  for (int I = 0; I < 64; ++I)
+    T.push_back(RandomDigits(Rng, 255));
+  return T;
 }
 
 // Euclid's loop on mpz_tdiv_r: the peer of BigIntGCD, step for step.
 inline void MpzEuclid(mpz_ptr D, mpz_srcptr A, mpz_srcptr B) {
-  mpz_t U, V, R;
-  mpz_init_set(U, A);
-  mpz_init_set(V, B);
-  mpz_init(R);
-  mpz_abs(U, U);
-  mpz_abs(V, V);
-  while (mpz_sgn(V) != 0) {
+  TestSupport::Mpz U, V, R;
+  mpz_abs(U, A);
+  mpz_abs(V, B);
+  while (mpz_sgn(V.get()) != 0) {
     mpz_tdiv_r(R, U, V);
     mpz_swap(U, V);
     mpz_swap(V, R);
   }
   mpz_set(D, U);
-  mpz_clears(U, V, R, nullptr);
 }
 
 }  // namespace BenchInputs

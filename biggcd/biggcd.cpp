@@ -46,10 +46,13 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   BigArith::AbsValue(V, B);
   while (!V.IsZero()) {
     // Only the first steps can leave a caller's record in the result. Once
-    // neither working value shares one, the rest of the sequence runs on
-    // raw limbs and ends in a record of its own, as the loop would.
-    if (U.Number != A.Number && U.Number != B.Number && V.Number != A.Number &&
-        V.Number != B.Number) {
+    // V shares none, and U shares none or is not the shorter (so that its
+    // remainder is a new record whatever it shares), the rest of the
+    // sequence runs on raw limbs and ends in a record of its own, as the
+    // loop would.
+    const bool UOwn = U.Number != A.Number && U.Number != B.Number;
+    const bool VOwn = V.Number != A.Number && V.Number != B.Number;
+    if (VOwn && (UOwn || U.Number->Len >= V.Number->Len)) {
       GcdOfOwnValues(D, U, V);
       U.Done();
       V.Done();

@@ -1,6 +1,7 @@
 // The greatest common divisor and the records its result shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -149,10 +150,12 @@ struct Seen {
 };
 
 Seen Run(void (*Gcd)(BigInt&, const BigInt&, const BigInt&), std::int8_t ASign, const Words& AW,
-         std::int8_t BSign, const Words& BW) {
+         std::int8_t BSign, const Words& BW, std::size_t MoreA = 0, std::size_t MoreB = 0) {
   BigInt A, B, D;
   SetWords(A, ASign, AW);
   SetWords(B, BSign, BW);
+  // Other holders of the operands' records, up to the bound of the shares.
+  const std::vector<BigInt> HoldA(MoreA, A), HoldB(MoreB, B);
   Gcd(D, A, B);
   const BigArith::TBigStruct& R = *D.Number;
   return {R.Sign == 0 ? Words{} : WordsOf(D),
@@ -166,23 +169,26 @@ Seen Run(void (*Gcd)(BigInt&, const BigInt&, const BigInt&), std::int8_t ASign, 
           R.MemLen};
 }
 
-void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign, const Words& BW) {
-  const Seen Ref = Run(ReferenceGcd, ASign, AW, BSign, BW);
-  const Seen Got = Run(BigIntGCD, ASign, AW, BSign, BW);
+void ExpectSameAsReference(std::int8_t ASign, const Words& AW, std::int8_t BSign, const Words& BW,
+                           std::size_t MoreA = 0, std::size_t MoreB = 0) {
+  const Seen Ref = Run(ReferenceGcd, ASign, AW, BSign, BW, MoreA, MoreB);
+  const Seen Got = Run(BigIntGCD, ASign, AW, BSign, BW, MoreA, MoreB);
   ASSERT_TRUE(Got == Ref) << AW.size() << " and " << BW.size() << " words, signs " << int(ASign)
                           << " " << int(BSign) << ": holds " << Got.Holds << "/" << Ref.Holds
                           << ", len " << Got.Len << "/" << Ref.Len << ", memlen " << Got.MemLen
                           << "/" << Ref.MemLen;
 }
 
-// Random pairs of every length up to 5000 digits (4152 words), some with a
-// large common factor, against the reference loop.
+// Random pairs of every length up to 300 words, then on to 20,000 digits
+// (16610 words), some with a large common factor, against the reference loop.
 TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
   std::mt19937_64 Rng(20261222);
   std::vector<std::size_t> Lengths;
   for (std::size_t L = 1; L <= 300; ++L)
     Lengths.push_back(L);
   for (std::size_t L = 301; L <= 4152; L += 71)
+    Lengths.push_back(L);
+  for (std::size_t L : {6229, 10381, 16610})
     Lengths.push_back(L);
   for (std::size_t L : Lengths) {
     const std::size_t Other = 1 + Rng() % (L + 3);
@@ -196,6 +202,36 @@ TEST_F(GcdTest, SameAsTheReferenceLoopOnRandomPairs) {
     const Words QW =
         TestSupport::Multiply(F, TestSupport::RandomWords(Rng, 1 + Rng() % (L / 2 + 1)));
     ExpectSameAsReference(ASign, PW, BSign, QW);
+    if (HasFatalFailure()) return;
+  }
+}
+
+Words Add(const Words& A, const Words& B) {
+  Words S(std::max(A.size(), B.size()) + 1, 0);
+  std::uint32_t Carry = 0;
+  for (std::size_t I = 0; I + 1 < S.size(); ++I) {
+    Carry += (I < A.size() ? A[I] : 0u) + (I < B.size() ? B[I] : 0u);
+    S[I] = static_cast<std::uint16_t>(Carry);
+    Carry >>= 16;
+  }
+  S.back() = static_cast<std::uint16_t>(Carry);
+  return TestSupport::Normalised(S);
+}
+
+// Neighbouring Fibonacci numbers, whose quotients are all 1 (the longest
+// sequence for their size), alone and times a common factor: every pair up
+// to 84 digits, then on to 5000, in both orders.
+TEST_F(GcdTest, SameAsTheReferenceLoopOnFibonacciPairs) {
+  std::mt19937_64 Rng(20261224);
+  Words F0{1}, F1{1};
+  for (int N = 2; N <= 23900; ++N) {
+    F0 = Add(F0, F1);
+    std::swap(F0, F1);
+    if (N > 400 && N % 1201 != 0) continue;
+    ExpectSameAsReference(1, F1, -1, F0);
+    ExpectSameAsReference(1, F0, 1, F1);
+    const Words G = TestSupport::RandomWords(Rng, 1 + Rng() % 12);
+    ExpectSameAsReference(1, TestSupport::Multiply(G, F1), 1, TestSupport::Multiply(G, F0));
     if (HasFatalFailure()) return;
   }
 }
@@ -220,6 +256,29 @@ TEST_F(GcdTest, SameAsTheReferenceLoopOnSharingCases) {
     for (std::int8_t ASign : {1, -1}) {
       for (std::int8_t BSign : {1, -1}) {
         ExpectSameAsReference(AW.empty() ? 0 : ASign, AW, BW.empty() ? 0 : BSign, BW);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// The same with the operands' records held near the bound of their shares,
+// where taking one more share gives a copy instead: the steps that are
+// skipped must not be ones whose shares would have changed the result.
+TEST_F(GcdTest, SameAsTheReferenceLoopNearTheBoundOfShares) {
+  const std::pair<Words, Words> Pairs[] = {{{12}, {6}},
+                                           {{6}, {12}},
+                                           {{4}, {0, 16}},
+                                           {{0, 16}, {4}},
+                                           {{12}, {18}},
+                                           {{5, 0, 0, 7}, {3, 1}},
+                                           {{3, 1}, {5, 0, 0, 7}},
+                                           {{0, 0, 1}, {1}}};
+  for (const auto& [AW, BW] : Pairs) {
+    for (std::size_t More : {65531u, 65532u, 65533u, 65534u}) {
+      for (std::int8_t BSign : {1, -1}) {
+        ExpectSameAsReference(1, AW, BSign, BW, More, 0);
+        ExpectSameAsReference(1, AW, BSign, BW, 0, More);
         if (HasFatalFailure()) return;
       }
     }

@@ -1,0 +1,270 @@
+// The greatest common divisor against GMP's mpz_gcd, and the Lehmer step
+// under it against Euclid's own quotients, on operands built to reach its
+// rare branches.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "bigarith/limbs/gcd.h"
+#include "biggcd/biggcd.h"
+#include "support/gmp.h"
+#include "support/ledger.h"
+#include "support/numbers.h"
+
+namespace {
+
+using BigArith::BigInt;
+using BigArith::Limbs::LehmerMatrix;
+using BigArith::Limbs::LehmerStep;
+using BigArith::Limbs::Limb;
+using TestSupport::Mpz;
+
+class GcdGmpTest : public TestSupport::LedgerChecked {
+ protected:
+  std::mt19937_64 Rng{TestSupport::TestSeed()};
+
+  // BigIntGCD of A and B against mpz_gcd; the result is well formed and,
+  // when it is a record of its own, of exactly its size.
+  void Check(mpz_srcptr A, mpz_srcptr B) {
+    BigInt LA, LB, D;
+    TestSupport::FromMpz(LA, A);
+    TestSupport::FromMpz(LB, B);
+    BigGCD::BigIntGCD(D, LA, LB);
+    Mpz Want, Got;
+    mpz_gcd(Want, A, B);
+    TestSupport::ToMpz(Got, D);
+    const bool Own = D.Number != LA.Number && D.Number != LB.Number;
+    ASSERT_TRUE(mpz_cmp(Want, Got) == 0 && TestSupport::WellFormed(D) &&
+                (!Own || D.Number->MemLen == D.Number->Len))
+        << "seed " << TestSupport::TestSeed()
+        << " (set BIGARITH_TEST_SEED to replay): " << mpz_sizeinbase(A, 10) << " and "
+        << mpz_sizeinbase(B, 10) << " digits";
+  }
+
+  void RandomMpz(mpz_ptr Z, std::size_t Words) {
+    TestSupport::ToMpz(Z, 1, TestSupport::RandomWords(Rng, Words));
+  }
+};
+
+// Random pairs up to 20,000 digits: unrelated, with a planted common factor,
+// one far longer than the other, and equal but for the low words.
+TEST_F(GcdGmpTest, RandomPairsUpTo20000Digits) {
+  Mpz A, B, F;
+  for (std::size_t L = 1; L <= 16610; L += L < 200 ? 1 : 97 + L / 8) {
+    RandomMpz(A, L);
+    RandomMpz(B, 1 + Rng() % (L + 2));
+    Check(A, B);
+    RandomMpz(F, 1 + Rng() % L);
+    mpz_mul(A, A, F);
+    mpz_mul(B, B, F);
+    Check(A, B);
+    RandomMpz(B, 1 + Rng() % 3);
+    Check(A, B);
+    Check(B, A);
+    mpz_add_ui(B, A, Rng() % 1000);
+    Check(A, B);
+    mpz_mul_2exp(B, A, Rng() % 200);
+    mpz_add_ui(B, B, 1);
+    Check(B, A);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Neighbouring Fibonacci numbers (all quotients 1) up to 20,000 digits,
+// alone and with a common factor.
+TEST_F(GcdGmpTest, FibonacciPairsUpTo20000Digits) {
+  Mpz F0, F1, G, X, Y;
+  mpz_set_ui(F0, 0);
+  mpz_set_ui(F1, 1);
+  for (unsigned long N = 1; N <= 95700; ++N) {
+    mpz_add(F0, F0, F1);
+    mpz_swap(F0, F1);
+    if (N % 211 != 0 && N > 300) continue;
+    Check(F1, F0);
+    RandomMpz(G, 1 + Rng() % 40);
+    mpz_mul(X, F1, G);
+    mpz_mul(Y, F0, G);
+    Check(Y, X);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Pairs shaped at the branches of the limb loop: the top 64 bits of y
+// beside x's are zero (the step falls back to long division); x and y
+// share their top limb but x is below y in the bits the step reads; the
+// first quotient does not fit the step (a long division); the step would
+// take a quotient the low limbs contradict.
+TEST_F(GcdGmpTest, PairsAtTheBranchesOfTheLimbLoop) {
+  const Limb Ones = ~Limb{0};
+  const std::vector<std::vector<Limb>> X = {
+      {5, 7, 0, 1}, {5, 0, 1}, {0, 0, 1}, {1, 2, 3, Ones}, {Ones, Ones, Ones},
+      {9, 0, 1},    {0, 1, 1}, {1, 1},    {Ones, 1},       {3, Ones},
+  };
+  const std::vector<std::vector<Limb>> Y = {
+      {3, 9, 1},         {7, Ones, 1}, {Ones, Ones, 1}, {2, 3, 5}, {Ones, Ones, Ones - 1},
+      {7, Ones >> 1, 1}, {Ones, 0, 1}, {Ones, 1},       {1, 1},    {Ones, 2},
+  };
+  Mpz A, B;
+  for (const auto& XW : X) {
+    for (const auto& YW : Y) {
+      mpz_import(A, XW.size(), -1, sizeof(Limb), 0, 0, XW.data());
+      mpz_import(B, YW.size(), -1, sizeof(Limb), 0, 0, YW.data());
+      Check(A, B);
+      Check(B, A);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The limb kernel itself: when x and y have the same top limb and x is
+// below y only further down, the step must see y as the larger.
+TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
+  Mpz A, B, Want, Got;
+  for (int T = 0; T < 2000; ++T) {
+    const std::size_t N = 2 + Rng() % 5;
+    std::vector<Limb> X(N + 1), Y(N + 1);
+    for (std::size_t I = 0; I < N; ++I) {
+      X[I] = Rng() % 4 == 0 ? 0 : Rng();
+      Y[I] = Rng() % 4 == 0 ? ~Limb{0} : Rng();
+    }
+    X[N - 1] = Y[N - 1] = 1 + Rng() % (T % 2 ? 3 : ~Limb{0});
+    mpz_import(A, N, -1, sizeof(Limb), 0, 0, X.data());
+    mpz_import(B, N, -1, sizeof(Limb), 0, 0, Y.data());
+    mpz_gcd(Want, A, B);
+    std::size_t Len = 0;
+    const Limb* G = BigArith::Limbs::Gcd(X.data(), N, Y.data(), N, Len);
+    mpz_import(Got, Len, -1, sizeof(Limb), 0, 0, G);
+    ASSERT_EQ(mpz_cmp(Want, Got), 0) << "trial " << T;
+    ASSERT_TRUE(Len >= 1 && G[Len - 1] != 0);
+  }
+}
+
+// What the Lehmer step's k quotients claim, checked on whole numbers whose
+// top bits are a and b: the matrix gives exactly Euclid's remainders k and
+// k+1 of (A, B), and k is the number of leading quotients of (a, b)
+// itself that the step took.
+::testing::AssertionResult StepHolds(Limb a, Limb b, const Limb Low[2], unsigned& k) {
+  LehmerMatrix M{};
+  k = LehmerStep(a, b, M);
+  Mpz A, B, U, V, R, X, Y;
+  mpz_set_ui(A, a);
+  mpz_mul_2exp(A, A, 64);
+  mpz_add_ui(A, A, Low[0]);
+  mpz_set_ui(B, b);
+  mpz_mul_2exp(B, B, 64);
+  mpz_add_ui(B, B, Low[1]);
+  mpz_set(U, A);
+  mpz_set(V, B);
+  for (unsigned I = 0; I < k; ++I) {
+    mpz_tdiv_r(R, U, V);
+    mpz_swap(U, V);
+    mpz_swap(V, R);
+  }
+  if (k == 0) return ::testing::AssertionSuccess();
+  if (M.u0 >> 32 || M.v0 >> 32 || M.u1 >> 32 || M.v1 >> 32)
+    return ::testing::AssertionFailure() << "an entry of 2^32 or more";
+  mpz_mul_ui(X, A, M.u0);
+  mpz_submul_ui(X, B, M.v0);
+  mpz_mul_ui(Y, B, M.v1);
+  mpz_submul_ui(Y, A, M.u1);
+  if (k % 2 != 0) {
+    mpz_neg(X, X);
+    mpz_neg(Y, Y);
+  }
+  if (mpz_cmp(X, U) != 0 || mpz_cmp(Y, V) != 0)
+    return ::testing::AssertionFailure() << k << " steps on " << a << ", " << b << " with low "
+                                         << Low[0] << ", " << Low[1] << ": not Euclid's pair";
+  return ::testing::AssertionSuccess();
+}
+
+// The pair (a, b) whose Euclid sequence has the quotients Q and ends in
+// the remainders (Last1, Last0): built from the bottom.
+std::pair<Limb, Limb> FromQuotients(const std::vector<Limb>& Q, Limb Last1, Limb Last0) {
+  Limb Hi = Last1, Lo = Last0;
+  for (std::size_t I = Q.size(); I-- > 0;) {
+    const Limb Up = Q[I] * Hi + Lo;
+    Lo = Hi;
+    Hi = Up;
+  }
+  return {Hi, Lo};
+}
+
+TEST(LehmerStep, QuotientsAreEuclidsForAnyLowBits) {
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  const Limb Ones = ~Limb{0};
+  const Limb Lows[][2] = {{0, 0}, {Ones, Ones}, {0, Ones}, {Ones, 0}};
+  for (int T = 0; T < 200000; ++T) {
+    Limb a = Rng() | Limb{1} << 63, b = Rng() >> (Rng() % 64);
+    if (T % 8 == 0) b = a - (Rng() >> (Rng() % 64));  // a long run of small quotients
+    if (b > a) std::swap(a, b);
+    const Limb Random[2] = {Rng(), Rng()};
+    unsigned K = 0;
+    ASSERT_TRUE(StepHolds(a, b, Random, K));
+    for (const auto& Low : Lows)
+      ASSERT_TRUE(StepHolds(a, b, Low, K));
+  }
+}
+
+// The stopping condition is exact: a quotient whose bound holds with
+// equality is taken (it is certain), one whose bound fails by one is not
+// (some low bits contradict it), at an odd and at an even step, for either
+// half of the condition. Each pair is built from its quotients, large
+// enough that a is a normalised top limb.
+TEST(LehmerStep, StopsExactlyAtTheBound) {
+  const Limb Ones = ~Limb{0};
+  const Limb Lows[][2] = {{0, 0}, {Ones, Ones}, {0, Ones}, {Ones, 0}};
+  struct Case {
+    std::vector<Limb> Q;  // the quotients up to the one on trial
+    Limb Last1, Last0;    // the remainders it leaves
+    unsigned Taken;       // how many quotients the step takes, at most
+  };
+  // Step 1 (odd: b's index is 1) leaves a_2 with cofactors u_2 = 1, v_2 =
+  // -q1; it is certain when a_2 >= q1 and a_1 - a_2 >= 1. Step 2 leaves a_3
+  // with u_3 = -q2, v_3 = 1 + q1 q2; certain when a_3 >= q2 and
+  // a_2 - a_3 >= |v_3 - v_2| = 1 + q1 q2 + q1.
+  const Limb B1 = (Limb{1} << 62) + 12345;  // a_1 for step 1
+  const Case Cases[] = {
+      // a_2 = q1 exactly: taken; a_2 = q1 - 1: not.
+      {{3}, B1, 3, 1},
+      {{3}, B1, 2, 0},
+      // a_1 - a_2 = 1 exactly: taken (a_2 = a_1 is no remainder, so this
+      // half never fails at step 1).
+      {{1}, B1, B1 - 1, 1},
+      // Step 2: a_3 = q2 exactly, with a_2 - a_3 large: two taken.
+      {{2, 5}, Limb{1} << 60, 5, 2},
+      // a_3 = q2 - 1: only the first.
+      {{2, 5}, Limb{1} << 60, 4, 1},
+      // a_2 - a_3 = 1 + q1 q2 + q1 exactly (q1 = 2, q2 = 1: 5): two taken;
+      // one less: only the first.
+      {{2, 1}, (Limb{1} << 61) + 5 + 7, (Limb{1} << 61) + 7, 2},
+      {{2, 1}, (Limb{1} << 61) + 4 + 7, (Limb{1} << 61) + 7, 1},
+  };
+  for (const Case& C : Cases) {
+    std::vector<Limb> Q = C.Q;
+    const auto [a, b] = FromQuotients(Q, C.Last1, C.Last0);
+    ASSERT_GE(a, Limb{1} << 63) << "not a normalised top limb";
+    // The step may go further only where the quotient on trial is its
+    // last: so the remainders after it are chosen to stop it there.
+    LehmerMatrix M{};
+    const unsigned K = LehmerStep(a, b, M);
+    EXPECT_EQ(std::min<unsigned>(K, static_cast<unsigned>(Q.size())), C.Taken)
+        << "quotients " << Q.front() << "..., remainders " << C.Last1 << ", " << C.Last0;
+    for (const auto& Low : Lows) {
+      unsigned Again = 0;
+      EXPECT_TRUE(StepHolds(a, b, Low, Again));
+    }
+  }
+}
+
+// Nothing to take: b is zero, a quotient too large to bound, equal tops.
+TEST(LehmerStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
+  LehmerMatrix M{};
+  const Limb Top = Limb{1} << 63;
+  EXPECT_EQ(LehmerStep(Top, 0, M), 0u);
+  EXPECT_EQ(LehmerStep(Top + 5, 1, M), 0u);
+  EXPECT_EQ(LehmerStep(Top + 5, Top + 5, M), 0u);
+  EXPECT_EQ(LehmerStep(~Limb{0}, 2, M), 0u);
+}
+
+}  // namespace
