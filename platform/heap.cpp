@@ -1,8 +1,12 @@
 #include "platform/heap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+
+#include <unistd.h>
 
 #include "platform/process.h"
 
@@ -44,7 +48,14 @@ namespace BigArith::Platform {
 
 namespace {
 
+// One line, also when several threads run out at once: the first reports
+// and ends the process, the others wait for that.
 [[noreturn]] void OutOfMemory() {
+  static constinit std::atomic<bool> Reported{false};
+  if (Reported.exchange(true)) {
+    for (;;)
+      pause();
+  }
   RunError(203, "out of memory");
 }
 
@@ -73,39 +84,77 @@ constexpr std::size_t HeaderBytes = 0;
 #endif
 
 #ifdef BIGARITH_HEAP_LEDGER
-constinit HeapLedger TheLedger{0, 0, 0};
-constinit long FailCountdown = -1;
+// Counted from any thread; a snapshot taken while other threads allocate is
+// not a consistent one.
+constinit std::atomic<std::uint64_t> LiveBlocks{0}, LiveBytes{0}, Allocations{0};
+constinit std::atomic<long> FailCountdown{-1};
 #endif
 
 #ifndef BIGARITH_NO_HEAP_POOL
 // Small blocks (records and short word arrays) come from a pool: one free
 // list per 16-byte size class, refilled from 64 KiB chunks. Freed blocks go
-// back to their list, so a computation that keeps making and dropping numbers
-// of similar sizes stops calling malloc altogether. Larger blocks go to
-// malloc directly. The size given back on release picks the class.
+// back to a list, so a computation that keeps making and dropping numbers of
+// similar sizes stops calling malloc altogether. Larger blocks go to malloc
+// directly. The size given back on release picks the class.
+//
+// Each thread takes from and gives to lists of its own, with no lock. Behind
+// them is the depot, shared and locked: a thread whose list of a class runs
+// empty takes a batch of blocks from it (or cuts a batch from the current
+// chunk), and one whose list grows past two batches hands a batch back. So a
+// block may be released on any thread, and blocks released on one thread and
+// needed on another (one thread making numbers, another dropping them) go
+// round through the depot instead of piling up. A thread that ends hands its
+// lists to the depot; chunks are never given back to malloc.
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxPooled = 1024;
 constexpr std::size_t Classes = MaxPooled / Granule + 1;
 constexpr std::size_t ChunkBytes = 64 * 1024;
 
+// Blocks moved between a thread and the depot at a time: some 4 KiB, at
+// least 4 and at most 32 blocks.
+constexpr std::uint32_t BatchOf(std::size_t Class) {
+  const std::size_t N = 4096 / (Class * Granule);
+  return static_cast<std::uint32_t>(N < 4 ? 4 : N > 32 ? 32 : N);
+}
+
 struct FreeLink {
   FreeLink* Next;
 };
-struct Chunk {
-  Chunk* Previous;  // every chunk stays reachable from the newest one
-};
-
-constinit FreeLink* FreeLists[Classes] = {};
-constinit Chunk* Chunks = nullptr;
-constinit char* ChunkPos = nullptr;
-constinit char* ChunkEnd = nullptr;
-constinit bool PoolAnnounced = false;
 
 // The class of a block of Total bytes, header included; 0 for malloc's.
 std::size_t ClassOf(std::size_t Total) {
   if (Total > MaxPooled) return 0;
   return Total == 0 ? 1 : (Total + Granule - 1) / Granule;
 }
+struct Chunk {
+  Chunk* Previous;  // every chunk stays reachable from the newest one
+};
+
+// A thread's list of one class. Limit is 0 until the thread has been made to
+// hand its lists back when it ends, so that the first release sees to it.
+struct FreeList {
+  FreeLink* Head;
+  std::uint32_t Count;
+  std::uint32_t Limit;
+};
+
+// Trivial, so that reaching it costs no check of whether it is set up.
+struct ThreadLists {
+  FreeList Lists[Classes];
+  bool Armed;  // the lists go back to the depot when the thread ends
+  bool Ended;  // they went: from now on blocks come and go one at a time
+};
+constinit thread_local ThreadLists Mine{};
+
+struct Depot {
+  std::mutex Lock;
+  FreeLink* Lists[Classes];
+  Chunk* Chunks;
+  char* ChunkPos;
+  char* ChunkEnd;
+  std::size_t Reserved;  // bytes obtained from malloc for chunks
+};
+constinit Depot TheDepot{};
 
 // A free block is no-one's, its link included: the pool opens the link only
 // for the moment it reads or writes it.
@@ -118,45 +167,170 @@ FreeLink* LinkAfter(FreeLink* B) {
   return Next;
 }
 
-void* PoolTake(std::size_t Class, std::size_t Total) {
-  void* P;
-  if (FreeLink* B = FreeLists[Class]) {
-    FreeLists[Class] = LinkAfter(B);
-    P = B;
-  } else {
-    const std::size_t Size = Class * Granule;
-    if (static_cast<std::size_t>(ChunkEnd - ChunkPos) < Size) {
-      auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
-      if (C == nullptr) OutOfMemory();
-      if (!PoolAnnounced) {
-        PoolAnnounced = true;
-        VALGRIND_CREATE_MEMPOOL(FreeLists, 0, 0);
-      }
-      C->Previous = Chunks;
-      Chunks = C;
-      ChunkPos = reinterpret_cast<char*>(C) + Granule;
-      ChunkEnd = reinterpret_cast<char*>(C) + ChunkBytes;
-      POISON(ChunkPos, ChunkBytes - Granule);
-      VALGRIND_MAKE_MEM_NOACCESS(ChunkPos, ChunkBytes - Granule);
-    }
-    P = ChunkPos;
-    ChunkPos += Size;
+void SetLink(FreeLink* B, FreeLink* Next) {
+  UNPOISON(B, sizeof(FreeLink));
+  VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));  // the block may be smaller than a link
+  B->Next = Next;
+  POISON(B, sizeof(FreeLink));
+  VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
+}
+
+// Cuts up to Count blocks of Class from the depot's list, or else from the
+// current chunk; returns the first, linked to the others, and their number in
+// Got. The depot's lock is held.
+FreeLink* DepotTake(std::size_t Class, std::uint32_t Count, std::uint32_t& Got) {
+  Depot& D = TheDepot;
+  if (FreeLink* First = D.Lists[Class]) {
+    FreeLink* Last = First;
+    Got = 1;
+    for (FreeLink* Next; Got < Count && (Next = LinkAfter(Last)) != nullptr; ++Got)
+      Last = Next;
+    D.Lists[Class] = LinkAfter(Last);
+    SetLink(Last, nullptr);
+    return First;
   }
-  // Only the bytes asked for become usable: the rest of the class is slack.
-  // (At least one, so that even an empty block reads as live.)
+  const std::size_t Size = Class * Granule;
+  if (static_cast<std::size_t>(D.ChunkEnd - D.ChunkPos) < Size) {
+    auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
+    if (C == nullptr) OutOfMemory();
+    if (D.Chunks == nullptr) VALGRIND_CREATE_MEMPOOL(&TheDepot, 0, 0);
+    C->Previous = D.Chunks;
+    D.Chunks = C;
+    D.Reserved += ChunkBytes;
+    D.ChunkPos = reinterpret_cast<char*>(C) + Granule;
+    D.ChunkEnd = reinterpret_cast<char*>(C) + ChunkBytes;
+    POISON(D.ChunkPos, ChunkBytes - Granule);
+    VALGRIND_MAKE_MEM_NOACCESS(D.ChunkPos, ChunkBytes - Granule);
+  }
+  const std::size_t Room = static_cast<std::size_t>(D.ChunkEnd - D.ChunkPos) / Size;
+  Got = static_cast<std::uint32_t>(Room < Count ? Room : Count);
+  FreeLink* First = reinterpret_cast<FreeLink*>(D.ChunkPos);
+  for (std::uint32_t I = 0; I < Got; ++I) {
+    auto* B = reinterpret_cast<FreeLink*>(D.ChunkPos);
+    D.ChunkPos += Size;
+    SetLink(B, I + 1 < Got ? reinterpret_cast<FreeLink*>(D.ChunkPos) : nullptr);
+  }
+  return First;
+}
+
+// Puts the linked blocks First..Last of Class on the depot's list.
+void DepotGive(std::size_t Class, FreeLink* First, FreeLink* Last) {
+  const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+  SetLink(Last, TheDepot.Lists[Class]);
+  TheDepot.Lists[Class] = First;
+}
+
+// The thread's lists go to the depot when the thread ends.
+void HandBack() {
+  ThreadLists& T = Mine;
+  T.Ended = true;
+  for (std::size_t Class = 1; Class < Classes; ++Class) {
+    FreeList& L = T.Lists[Class];
+    L.Limit = 0;
+    if (L.Head == nullptr) continue;
+    FreeLink* Last = L.Head;
+    for (FreeLink* Next; (Next = LinkAfter(Last)) != nullptr;)
+      Last = Next;
+    DepotGive(Class, L.Head, Last);
+    L.Head = nullptr;
+    L.Count = 0;
+  }
+}
+
+struct ThreadEnd {
+  ThreadEnd() = default;
+  ThreadEnd(const ThreadEnd&) = delete;
+  ThreadEnd& operator=(const ThreadEnd&) = delete;
+  ~ThreadEnd() { HandBack(); }
+};
+
+// Sees to it that the thread's lists go back to the depot when it ends, and
+// sets their limits.
+void Arm(ThreadLists& T) {
+  static thread_local ThreadEnd AtEnd;
+  T.Armed = true;
+  for (std::size_t C = 1; C < Classes; ++C)
+    T.Lists[C].Limit = 2 * BatchOf(C);
+}
+
+// A block's bytes become usable: only those asked for, the rest of the class
+// is slack (at least one, so that even an empty block reads as live).
+void* Opened(void* P, std::size_t Total) {
   UNPOISON(P, Total == 0 ? 1 : Total);
-  VALGRIND_MEMPOOL_ALLOC(FreeLists, P, Total);
+  VALGRIND_MEMPOOL_ALLOC(&TheDepot, P, Total);
   return P;
+}
+
+[[gnu::noinline]] void* PoolTakeSlow(std::size_t Class, std::size_t Total) {
+  ThreadLists& T = Mine;
+  if (!T.Armed && !T.Ended) Arm(T);
+  std::uint32_t Got;
+  FreeLink* First;
+  {
+    const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+    First = DepotTake(Class, T.Ended ? 1 : BatchOf(Class), Got);
+  }
+  FreeList& L = T.Lists[Class];
+  L.Head = LinkAfter(First);
+  L.Count = Got - 1;
+  return Opened(First, Total);
+}
+
+void* PoolTake(std::size_t Class, std::size_t Total) {
+  FreeList& L = Mine.Lists[Class];
+  FreeLink* B = L.Head;
+  if (B == nullptr) return PoolTakeSlow(Class, Total);
+  L.Head = LinkAfter(B);
+  --L.Count;
+  return Opened(B, Total);
+}
+
+void Closed(void* P, std::size_t Class) {
+  POISON(P, Class * Granule);
+  VALGRIND_MEMPOOL_FREE(&TheDepot, P);
+}
+
+// A list at its limit hands its oldest batch to the depot (the newest blocks,
+// likelier in cache, stay).
+[[gnu::noinline]] void PoolGiveSlow(FreeLink* B, std::size_t Class) {
+  ThreadLists& T = Mine;
+  FreeList& L = T.Lists[Class];
+  if (T.Ended) {
+    DepotGive(Class, B, B);
+    return;
+  }
+  if (!T.Armed) {
+    Arm(T);
+  } else {
+    // Keep the first Limit - Batch blocks, give the rest.
+    const std::uint32_t Keep = L.Limit - BatchOf(Class);
+    FreeLink* KeptLast = L.Head;
+    for (std::uint32_t I = 1; I < Keep; ++I)
+      KeptLast = LinkAfter(KeptLast);
+    FreeLink* First = LinkAfter(KeptLast);
+    FreeLink* Last = First;
+    for (FreeLink* Next; (Next = LinkAfter(Last)) != nullptr;)
+      Last = Next;
+    SetLink(KeptLast, nullptr);
+    L.Count = Keep;
+    DepotGive(Class, First, Last);
+  }
+  SetLink(B, L.Head);
+  L.Head = B;
+  ++L.Count;
 }
 
 void PoolGive(void* P, std::size_t Class) {
   auto* B = static_cast<FreeLink*>(P);
-  UNPOISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));  // the block may be smaller than a link
-  B->Next = FreeLists[Class];
-  FreeLists[Class] = B;
-  POISON(P, Class * Granule);
-  VALGRIND_MEMPOOL_FREE(FreeLists, P);
+  Closed(P, Class);
+  FreeList& L = Mine.Lists[Class];
+  if (L.Count >= L.Limit) {
+    PoolGiveSlow(B, Class);
+    return;
+  }
+  SetLink(B, L.Head);
+  L.Head = B;
+  ++L.Count;
 }
 #endif
 
@@ -164,9 +338,9 @@ void PoolGive(void* P, std::size_t Class) {
 
 void* GetMem(std::size_t Bytes) {
 #ifdef BIGARITH_HEAP_LEDGER
-  if (FailCountdown >= 0) {
-    if (FailCountdown == 0) OutOfMemory();
-    --FailCountdown;
+  if (FailCountdown.load(std::memory_order_relaxed) >= 0 &&
+      FailCountdown.fetch_sub(1, std::memory_order_relaxed) == 0) {
+    OutOfMemory();
   }
 #endif
   if (Bytes > SIZE_MAX / 2) OutOfMemory();
@@ -182,9 +356,9 @@ void* GetMem(std::size_t Bytes) {
     if (Raw == nullptr) OutOfMemory();
   }
 #ifdef BIGARITH_HEAP_LEDGER
-  ++TheLedger.LiveBlocks;
-  ++TheLedger.Allocations;
-  TheLedger.LiveBytes += Bytes;
+  LiveBlocks.fetch_add(1, std::memory_order_relaxed);
+  Allocations.fetch_add(1, std::memory_order_relaxed);
+  LiveBytes.fetch_add(Bytes, std::memory_order_relaxed);
 #endif
 #ifdef BIGARITH_HEAP_CHECKS
   auto* Header = static_cast<BlockHeader*>(Raw);
@@ -214,8 +388,8 @@ void FreeMem(void* P, std::size_t Bytes) {
   void* Raw = P;
 #endif
 #ifdef BIGARITH_HEAP_LEDGER
-  --TheLedger.LiveBlocks;
-  TheLedger.LiveBytes -= Bytes;
+  LiveBlocks.fetch_sub(1, std::memory_order_relaxed);
+  LiveBytes.fetch_sub(Bytes, std::memory_order_relaxed);
 #endif
 #ifndef BIGARITH_NO_HEAP_POOL
   if (const std::size_t Class = ClassOf(HeaderBytes + Bytes)) {
@@ -226,13 +400,23 @@ void FreeMem(void* P, std::size_t Bytes) {
   std::free(Raw);
 }
 
+std::size_t PoolReserve() {
+#ifndef BIGARITH_NO_HEAP_POOL
+  const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+  return TheDepot.Reserved;
+#else
+  return 0;
+#endif
+}
+
 #ifdef BIGARITH_HEAP_LEDGER
 HeapLedger Ledger() {
-  return TheLedger;
+  return {LiveBlocks.load(std::memory_order_relaxed), LiveBytes.load(std::memory_order_relaxed),
+          Allocations.load(std::memory_order_relaxed)};
 }
 
 void FailAllocationAfter(long Count) {
-  FailCountdown = Count < 0 ? -1 : Count;
+  FailCountdown.store(Count < 0 ? -1 : Count, std::memory_order_relaxed);
 }
 #endif
 

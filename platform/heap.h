@@ -4,6 +4,9 @@
 // allocation never returns: it writes one line on standard error and ends the
 // process with exit status 203.
 //
+// Blocks may be taken and released on any thread, a block on another thread
+// than the one that took it.
+//
 // Builds with assertions (no NDEBUG) and the test build keep the size and
 // state of each block beside it: a block released twice, or with another
 // size than it was allocated with, is reported on standard error and the
@@ -22,6 +25,10 @@ void* GetMem(std::size_t Bytes);
 
 // Releases a block obtained from GetMem with the same Bytes. A null P is ignored.
 void FreeMem(void* P, std::size_t Bytes);
+
+// The bytes the pool has taken from malloc for its chunks so far (it never
+// gives them back); 0 without the pool.
+std::size_t PoolReserve();
 
 #ifdef BIGARITH_HEAP_LEDGER
 struct HeapLedger {
