@@ -2,9 +2,9 @@
 //
 // Refs is a shared owner count, changed through std::atomic_ref: a share is
 // taken with a relaxed increment (the new holder reaches the record through
-// an object it already reads), and let go with a release decrement, the last
-// one acquiring, so that the holder that releases the record sees every
-// write made through it. A count that reads 1 belongs to the one object that
+// an object it already reads), and let go with an acquire-release decrement,
+// so that the holder that releases the record sees every write made through
+// it. A count that reads 1 belongs to the one object that
 // holds it, which its caller is writing: no other thread can reach the record
 // then, so the last share is let go, and the sign changed in place, without
 // an atomic read-modify-write.
@@ -82,10 +82,9 @@ void BigInt::_Free() {
   if (!HeldAlone(*Number)) {
     // The moved-from zero is never counted; any other record loses a share.
     if (Number == &_Vacated) return;
-    const std::uint16_t Before = RefCount(Number->Refs).fetch_sub(1, std::memory_order_release);
+    const std::uint16_t Before = RefCount(Number->Refs).fetch_sub(1, std::memory_order_acq_rel);
     assert(Before > 0);
     if (Before > 1) return;
-    std::atomic_thread_fence(std::memory_order_acquire);
   }
   if (Number->Data != nullptr) FreeWords(Number->Data, Number->MemLen);
   Platform::FreeMem(Number, sizeof(TBigStruct));
