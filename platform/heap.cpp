@@ -97,14 +97,15 @@ constinit std::atomic<long> FailCountdown{-1};
 // similar sizes stops calling malloc altogether. Larger blocks go to malloc
 // directly. The size given back on release picks the class.
 //
-// Each thread takes from and gives to lists of its own, with no lock. Behind
-// them is the depot, shared and locked: a thread whose list of a class runs
-// empty takes a batch of blocks from it (or cuts a batch from the current
-// chunk), and one whose list grows past two batches hands a batch back. So a
-// block may be released on any thread, and blocks released on one thread and
-// needed on another (one thread making numbers, another dropping them) go
-// round through the depot instead of piling up. A thread that ends hands its
-// lists to the depot; chunks are never given back to malloc.
+// Each thread has lists of its own and cuts new blocks from a chunk of its
+// own, with no lock. Behind them is the depot, shared and locked: a thread
+// whose list of a class grows past two batches hands a batch to it, and one
+// whose list runs empty takes a batch from it before cutting new blocks. So
+// a block may be released on any thread, and blocks released on one thread
+// and needed on another (one thread making numbers, another dropping them)
+// go round through the depot instead of piling up. A thread that ends hands
+// its lists and the rest of its chunk to the depot. Chunks are never given
+// back to malloc.
 constexpr std::size_t Granule = 16;
 constexpr std::size_t MaxPooled = 1024;
 constexpr std::size_t Classes = MaxPooled / Granule + 1;
@@ -117,30 +118,38 @@ constexpr std::uint32_t BatchOf(std::size_t Class) {
   return static_cast<std::uint32_t>(N < 4 ? 4 : N > 32 ? 32 : N);
 }
 
-struct FreeLink {
-  FreeLink* Next;
-};
-
 // The class of a block of Total bytes, header included; 0 for malloc's.
 std::size_t ClassOf(std::size_t Total) {
   if (Total > MaxPooled) return 0;
   return Total == 0 ? 1 : (Total + Granule - 1) / Granule;
 }
+
+struct FreeLink {
+  FreeLink* Next;
+};
 struct Chunk {
   Chunk* Previous;  // every chunk stays reachable from the newest one
 };
+// The unused end of a chunk, handed back by a thread that ended.
+struct Span {
+  Span* Next;
+  char* End;
+};
 
-// A thread's list of one class. Limit is 0 until the thread has been made to
-// hand its lists back when it ends, so that the first release sees to it.
+// A thread's list of one class. Room is how many more blocks it takes before
+// a batch goes to the depot: 2 batches less the blocks on it. It is 0 until
+// the thread has been made to hand its lists back when it ends, so that the
+// first release sees to that.
 struct FreeList {
   FreeLink* Head;
-  std::uint32_t Count;
-  std::uint32_t Limit;
+  std::int32_t Room;
 };
 
 // Trivial, so that reaching it costs no check of whether it is set up.
 struct ThreadLists {
   FreeList Lists[Classes];
+  char* SpanPos;  // the thread's part of a chunk, not yet cut into blocks
+  char* SpanEnd;
   bool Armed;  // the lists go back to the depot when the thread ends
   bool Ended;  // they went: from now on blocks come and go one at a time
 };
@@ -148,10 +157,10 @@ constinit thread_local ThreadLists Mine{};
 
 struct Depot {
   std::mutex Lock;
-  FreeLink* Lists[Classes];
+  // Read without the lock only to see whether a list is empty.
+  std::atomic<FreeLink*> Lists[Classes];
+  Span* Spans;
   Chunk* Chunks;
-  char* ChunkPos;
-  char* ChunkEnd;
   std::size_t Reserved;  // bytes obtained from malloc for chunks
 };
 constinit Depot TheDepot{};
@@ -175,66 +184,92 @@ void SetLink(FreeLink* B, FreeLink* Next) {
   VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
 }
 
-// Cuts up to Count blocks of Class from the depot's list, or else from the
-// current chunk; returns the first, linked to the others, and their number in
-// Got. The depot's lock is held.
-FreeLink* DepotTake(std::size_t Class, std::uint32_t Count, std::uint32_t& Got) {
-  Depot& D = TheDepot;
-  if (FreeLink* First = D.Lists[Class]) {
-    FreeLink* Last = First;
-    Got = 1;
-    for (FreeLink* Next; Got < Count && (Next = LinkAfter(Last)) != nullptr; ++Got)
-      Last = Next;
-    D.Lists[Class] = LinkAfter(Last);
-    SetLink(Last, nullptr);
-    return First;
-  }
-  const std::size_t Size = Class * Granule;
-  if (static_cast<std::size_t>(D.ChunkEnd - D.ChunkPos) < Size) {
-    auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
-    if (C == nullptr) OutOfMemory();
-    if (D.Chunks == nullptr) VALGRIND_CREATE_MEMPOOL(&TheDepot, 0, 0);
-    C->Previous = D.Chunks;
-    D.Chunks = C;
-    D.Reserved += ChunkBytes;
-    D.ChunkPos = reinterpret_cast<char*>(C) + Granule;
-    D.ChunkEnd = reinterpret_cast<char*>(C) + ChunkBytes;
-    POISON(D.ChunkPos, ChunkBytes - Granule);
-    VALGRIND_MAKE_MEM_NOACCESS(D.ChunkPos, ChunkBytes - Granule);
-  }
-  const std::size_t Room = static_cast<std::size_t>(D.ChunkEnd - D.ChunkPos) / Size;
-  Got = static_cast<std::uint32_t>(Room < Count ? Room : Count);
-  FreeLink* First = reinterpret_cast<FreeLink*>(D.ChunkPos);
-  for (std::uint32_t I = 0; I < Got; ++I) {
-    auto* B = reinterpret_cast<FreeLink*>(D.ChunkPos);
-    D.ChunkPos += Size;
-    SetLink(B, I + 1 < Got ? reinterpret_cast<FreeLink*>(D.ChunkPos) : nullptr);
-  }
-  return First;
+// The last of the linked blocks from First on.
+FreeLink* LastOf(FreeLink* First) {
+  FreeLink* Last = First;
+  for (FreeLink* Next; (Next = LinkAfter(Last)) != nullptr;)
+    Last = Next;
+  return Last;
 }
 
 // Puts the linked blocks First..Last of Class on the depot's list.
 void DepotGive(std::size_t Class, FreeLink* First, FreeLink* Last) {
   const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
-  SetLink(Last, TheDepot.Lists[Class]);
-  TheDepot.Lists[Class] = First;
+  SetLink(Last, TheDepot.Lists[Class].load(std::memory_order_relaxed));
+  TheDepot.Lists[Class].store(First, std::memory_order_relaxed);
 }
 
-// The thread's lists go to the depot when the thread ends.
+// Takes up to Count blocks of Class from the depot, linked, with their number
+// in Got; null when it has none.
+FreeLink* DepotTake(std::size_t Class, std::uint32_t Count, std::uint32_t& Got) {
+  if (TheDepot.Lists[Class].load(std::memory_order_relaxed) == nullptr) return nullptr;
+  const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+  FreeLink* First = TheDepot.Lists[Class].load(std::memory_order_relaxed);
+  if (First == nullptr) return nullptr;
+  FreeLink* Last = First;
+  Got = 1;
+  for (FreeLink* Next; Got < Count && (Next = LinkAfter(Last)) != nullptr; ++Got)
+    Last = Next;
+  TheDepot.Lists[Class].store(LinkAfter(Last), std::memory_order_relaxed);
+  SetLink(Last, nullptr);
+  return First;
+}
+
+// The bytes Pos..End of a chunk, free, go to the depot. The depot's lock is held.
+void KeepSpan(char* Pos, char* End) {
+  if (End - Pos < static_cast<std::ptrdiff_t>(sizeof(Span))) return;
+  auto* S = reinterpret_cast<Span*>(Pos);
+  UNPOISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_UNDEFINED(S, sizeof(Span));
+  *S = Span{TheDepot.Spans, End};
+  POISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  TheDepot.Spans = S;
+}
+
+// Free chunk bytes for the caller to cut blocks from: a span a thread left,
+// or a new chunk. The depot's lock is held.
+void NewSpan(char*& Pos, char*& End) {
+  Depot& D = TheDepot;
+  if (Span* S = D.Spans) {
+    UNPOISON(S, sizeof(Span));
+    VALGRIND_MAKE_MEM_DEFINED(S, sizeof(Span));
+    const Span Got = *S;
+    POISON(S, sizeof(Span));
+    VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+    D.Spans = Got.Next;
+    Pos = reinterpret_cast<char*>(S);
+    End = Got.End;
+    return;
+  }
+  auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
+  if (C == nullptr) OutOfMemory();
+  if (D.Chunks == nullptr) VALGRIND_CREATE_MEMPOOL(&TheDepot, 0, 0);
+  C->Previous = D.Chunks;
+  D.Chunks = C;
+  D.Reserved += ChunkBytes;
+  Pos = reinterpret_cast<char*>(C) + Granule;
+  End = reinterpret_cast<char*>(C) + ChunkBytes;
+  POISON(Pos, ChunkBytes - Granule);
+  VALGRIND_MAKE_MEM_NOACCESS(Pos, ChunkBytes - Granule);
+}
+
+// The thread's lists and the rest of its chunk go to the depot when the
+// thread ends. The main thread's end is the process's: nothing to hand on.
 void HandBack() {
+  if (gettid() == getpid()) return;
   ThreadLists& T = Mine;
   T.Ended = true;
   for (std::size_t Class = 1; Class < Classes; ++Class) {
     FreeList& L = T.Lists[Class];
-    L.Limit = 0;
+    L.Room = 0;
     if (L.Head == nullptr) continue;
-    FreeLink* Last = L.Head;
-    for (FreeLink* Next; (Next = LinkAfter(Last)) != nullptr;)
-      Last = Next;
-    DepotGive(Class, L.Head, Last);
+    DepotGive(Class, L.Head, LastOf(L.Head));
     L.Head = nullptr;
-    L.Count = 0;
   }
+  const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+  KeepSpan(T.SpanPos, T.SpanEnd);
+  T.SpanPos = T.SpanEnd = nullptr;
 }
 
 struct ThreadEnd {
@@ -250,7 +285,7 @@ void Arm(ThreadLists& T) {
   static thread_local ThreadEnd AtEnd;
   T.Armed = true;
   for (std::size_t C = 1; C < Classes; ++C)
-    T.Lists[C].Limit = 2 * BatchOf(C);
+    T.Lists[C].Room = static_cast<std::int32_t>(2 * BatchOf(C));
 }
 
 // A block's bytes become usable: only those asked for, the rest of the class
@@ -261,76 +296,99 @@ void* Opened(void* P, std::size_t Total) {
   return P;
 }
 
-[[gnu::noinline]] void* PoolTakeSlow(std::size_t Class, std::size_t Total) {
-  ThreadLists& T = Mine;
-  if (!T.Armed && !T.Ended) Arm(T);
-  std::uint32_t Got;
-  FreeLink* First;
-  {
-    const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
-    First = DepotTake(Class, T.Ended ? 1 : BatchOf(Class), Got);
-  }
-  FreeList& L = T.Lists[Class];
-  L.Head = LinkAfter(First);
-  L.Count = Got - 1;
-  return Opened(First, Total);
-}
-
-void* PoolTake(std::size_t Class, std::size_t Total) {
-  FreeList& L = Mine.Lists[Class];
-  FreeLink* B = L.Head;
-  if (B == nullptr) return PoolTakeSlow(Class, Total);
-  L.Head = LinkAfter(B);
-  --L.Count;
-  return Opened(B, Total);
-}
-
 void Closed(void* P, std::size_t Class) {
   POISON(P, Class * Granule);
   VALGRIND_MEMPOOL_FREE(&TheDepot, P);
 }
 
-// A list at its limit hands its oldest batch to the depot (the newest blocks,
-// likelier in cache, stay).
+// The thread's list of Class is empty: a batch from the depot, or else a new
+// block cut from the thread's chunk.
+[[gnu::noinline]] void* PoolTakeSlow(std::size_t Class, std::size_t Total) {
+  ThreadLists& T = Mine;
+  if (!T.Armed && !T.Ended) Arm(T);
+  std::uint32_t Got;
+  if (FreeLink* First = DepotTake(Class, T.Ended ? 1 : BatchOf(Class), Got)) {
+    FreeList& L = T.Lists[Class];
+    L.Head = LinkAfter(First);
+    L.Room -= static_cast<std::int32_t>(Got - 1);
+    return Opened(First, Total);
+  }
+  const std::size_t Size = Class * Granule;
+  if (T.Ended) {
+    // Past the thread's end (a destructor running after the pool's): one
+    // block from a span that goes straight back.
+    char *Pos, *End;
+    const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+    NewSpan(Pos, End);
+    if (static_cast<std::size_t>(End - Pos) < Size) NewSpan(Pos, End);
+    KeepSpan(Pos + Size, End);
+    return Opened(Pos, Total);
+  }
+  if (static_cast<std::size_t>(T.SpanEnd - T.SpanPos) < Size) {
+    const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+    do
+      NewSpan(T.SpanPos, T.SpanEnd);
+    while (static_cast<std::size_t>(T.SpanEnd - T.SpanPos) < Size);
+  }
+  void* P = T.SpanPos;
+  T.SpanPos += Size;
+  return Opened(P, Total);
+}
+
+// The fast paths below tell valgrind only what changes: a block of at least
+// a link's size already has its link bytes open while it is live.
+void* PoolTake(std::size_t Class, std::size_t Total) {
+  FreeList& L = Mine.Lists[Class];
+  FreeLink* B = L.Head;
+  if (B == nullptr) return PoolTakeSlow(Class, Total);
+  UNPOISON(B, sizeof(FreeLink));
+  VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink));
+  L.Head = B->Next;
+  POISON(B, sizeof(FreeLink));
+  if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
+  ++L.Room;
+  return Opened(B, Total);
+}
+
+// A list with no room left hands its oldest batch to the depot (the newest
+// blocks, likelier in cache, stay).
 [[gnu::noinline]] void PoolGiveSlow(FreeLink* B, std::size_t Class) {
+  Closed(B, Class);
   ThreadLists& T = Mine;
   FreeList& L = T.Lists[Class];
+  ++L.Room;
   if (T.Ended) {
+    SetLink(B, nullptr);
     DepotGive(Class, B, B);
     return;
   }
   if (!T.Armed) {
     Arm(T);
   } else {
-    // Keep the first Limit - Batch blocks, give the rest.
-    const std::uint32_t Keep = L.Limit - BatchOf(Class);
+    // Keep the newest batch, give the rest (another batch).
+    const std::uint32_t Keep = BatchOf(Class);
     FreeLink* KeptLast = L.Head;
     for (std::uint32_t I = 1; I < Keep; ++I)
       KeptLast = LinkAfter(KeptLast);
     FreeLink* First = LinkAfter(KeptLast);
-    FreeLink* Last = First;
-    for (FreeLink* Next; (Next = LinkAfter(Last)) != nullptr;)
-      Last = Next;
     SetLink(KeptLast, nullptr);
-    L.Count = Keep;
-    DepotGive(Class, First, Last);
+    L.Room += static_cast<std::int32_t>(Keep);
+    DepotGive(Class, First, LastOf(First));
   }
   SetLink(B, L.Head);
   L.Head = B;
-  ++L.Count;
+  --L.Room;
 }
 
-void PoolGive(void* P, std::size_t Class) {
+void PoolGive(void* P, std::size_t Class, std::size_t Total) {
   auto* B = static_cast<FreeLink*>(P);
-  Closed(P, Class);
   FreeList& L = Mine.Lists[Class];
-  if (L.Count >= L.Limit) {
-    PoolGiveSlow(B, Class);
-    return;
-  }
-  SetLink(B, L.Head);
+  if (--L.Room < 0) return PoolGiveSlow(B, Class);
+  UNPOISON(B, sizeof(FreeLink));
+  if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));
+  B->Next = L.Head;
+  Closed(P, Class);
   L.Head = B;
-  ++L.Count;
 }
 #endif
 
@@ -393,7 +451,7 @@ void FreeMem(void* P, std::size_t Bytes) {
 #endif
 #ifndef BIGARITH_NO_HEAP_POOL
   if (const std::size_t Class = ClassOf(HeaderBytes + Bytes)) {
-    PoolGive(Raw, Class);
+    PoolGive(Raw, Class, HeaderBytes + Bytes);
     return;
   }
 #endif

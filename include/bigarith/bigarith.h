@@ -93,7 +93,7 @@ class BIGARITH_API BigInt {
   }
   // Done.
   ~BigInt() {
-    if (Number != nullptr) Done();
+    if (Number != nullptr && Number != &_Vacated) Done();
   }
 
   // Gives the object a new record holding zero, letting go of any share it
