@@ -58,12 +58,23 @@ void InstallCopy(BigInt& A, const TBigStruct& B, std::int8_t Sign) {
 
 constinit TBigStruct BigInt::_Vacated{0, nullptr, 0, 0, MaxRefs};
 
-BigInt::BigInt(const BigInt& B) : Number(B.Number) {
-  if (!TakeShare(*Number)) {
-    Number = nullptr;
-    Init();
-    Assign(B);
+namespace {
+
+// A's value when B's record already has 65535 shares: a private copy, or a
+// zero of its own. A holds nothing yet.
+[[gnu::noinline]] void CopyAtBound(BigInt& A, const BigInt& B) {
+  A.Number = nullptr;
+  if (B.Number->Sign == 0) {
+    A.AssignZero();
+  } else {
+    InstallCopy(A, *B.Number, B.Number->Sign);
   }
+}
+
+}  // namespace
+
+BigInt::BigInt(const BigInt& B) : Number(B.Number) {
+  if (!TakeShare(*Number)) CopyAtBound(*this, B);
 }
 
 void BigInt::Init() {
@@ -106,11 +117,8 @@ void BigInt::Assign(const BigInt& B) {
   if (Number == B.Number) return;
   if (!TakeShare(*B.Number)) {
     // One more share would wrap the 16-bit count to 0.
-    if (B.Number->Sign == 0) {
-      AssignZero();
-    } else {
-      InstallCopy(*this, *B.Number, B.Number->Sign);
-    }
+    _Free();
+    CopyAtBound(*this, B);
     return;
   }
   _Free();
