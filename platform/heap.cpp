@@ -40,16 +40,14 @@
 #define VALGRIND_MAKE_MEM_UNDEFINED(P, N) ((void)0)
 #endif
 
-#if defined(BIGARITH_HEAP_LEDGER) || !defined(NDEBUG)
+#ifndef NDEBUG
 #define BIGARITH_HEAP_CHECKS 1
 #endif
 
 namespace BigArith::Platform {
 
-namespace {
-
-// One line, also when several threads run out at once: the first reports
-// and ends the process, the others wait for that.
+// The first thread that runs out reports and ends the process; any other
+// waits for that.
 [[noreturn]] void OutOfMemory() {
   static constinit std::atomic<bool> Reported{false};
   if (Reported.exchange(true)) {
@@ -58,6 +56,8 @@ namespace {
   }
   RunError(203, "out of memory");
 }
+
+namespace {
 
 #if defined(BIGARITH_HEAP_CHECKS) || defined(BIGARITH_ASAN)
 // A block released twice or with the wrong size: said plainly, then abort.
@@ -81,13 +81,6 @@ constexpr std::size_t HeaderBytes = sizeof(BlockHeader);
 
 #else
 constexpr std::size_t HeaderBytes = 0;
-#endif
-
-#ifdef BIGARITH_HEAP_LEDGER
-// Counted from any thread; a snapshot taken while other threads allocate is
-// not a consistent one.
-constinit std::atomic<std::uint64_t> LiveBlocks{0}, LiveBytes{0}, Allocations{0};
-constinit std::atomic<long> FailCountdown{-1};
 #endif
 
 #ifndef BIGARITH_NO_HEAP_POOL
@@ -337,7 +330,7 @@ void Closed(void* P, std::size_t Class) {
 
 // The fast paths below tell valgrind only what changes: a block of at least
 // a link's size already has its link bytes open while it is live.
-void* PoolTake(std::size_t Class, std::size_t Total) {
+[[gnu::always_inline]] inline void* PoolTake(std::size_t Class, std::size_t Total) {
   FreeList& L = Mine.Lists[Class];
   FreeLink* B = L.Head;
   if (B == nullptr) return PoolTakeSlow(Class, Total);
@@ -380,7 +373,7 @@ void* PoolTake(std::size_t Class, std::size_t Total) {
   --L.Room;
 }
 
-void PoolGive(void* P, std::size_t Class, std::size_t Total) {
+[[gnu::always_inline]] inline void PoolGive(void* P, std::size_t Class, std::size_t Total) {
   auto* B = static_cast<FreeLink*>(P);
   FreeList& L = Mine.Lists[Class];
   if (--L.Room < 0) return PoolGiveSlow(B, Class);
@@ -392,16 +385,23 @@ void PoolGive(void* P, std::size_t Class, std::size_t Total) {
 }
 #endif
 
-}  // namespace
-
-void* GetMem(std::size_t Bytes) {
-#ifdef BIGARITH_HEAP_LEDGER
-  if (FailCountdown.load(std::memory_order_relaxed) >= 0 &&
-      FailCountdown.fetch_sub(1, std::memory_order_relaxed) == 0) {
-    OutOfMemory();
-  }
+// The hooks are looked for off the fast paths only: on GetMem's path for
+// sizes no block can have, and on FreeMem's for blocks too large for the
+// pool. Installing a hook moves the bound of its path to 0, so that every
+// call takes it.
+constinit GetMemHook GetHook = nullptr;
+constinit FreeMemHook FreeHook = nullptr;
+constexpr std::size_t NoBlockFrom = SIZE_MAX / 2 + 1;
+#ifndef BIGARITH_NO_HEAP_POOL
+constexpr std::size_t LargeFrom = MaxPooled - HeaderBytes + 1;
+#else
+constexpr std::size_t LargeFrom = 0;
 #endif
-  if (Bytes > SIZE_MAX / 2) OutOfMemory();
+constinit std::size_t GetSlowFrom = NoBlockFrom;
+constinit std::size_t FreeSlowFrom = LargeFrom;
+
+// A block of Bytes, below NoBlockFrom.
+[[gnu::always_inline]] inline void* Take(std::size_t Bytes) {
   const std::size_t Total = HeaderBytes + Bytes;
   void* Raw;
 #ifndef BIGARITH_NO_HEAP_POOL
@@ -413,11 +413,6 @@ void* GetMem(std::size_t Bytes) {
     Raw = std::malloc(Total == 0 ? 1 : Total);
     if (Raw == nullptr) OutOfMemory();
   }
-#ifdef BIGARITH_HEAP_LEDGER
-  LiveBlocks.fetch_add(1, std::memory_order_relaxed);
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  LiveBytes.fetch_add(Bytes, std::memory_order_relaxed);
-#endif
 #ifdef BIGARITH_HEAP_CHECKS
   auto* Header = static_cast<BlockHeader*>(Raw);
   *Header = BlockHeader{Bytes, LiveBlock};
@@ -427,8 +422,8 @@ void* GetMem(std::size_t Bytes) {
 #endif
 }
 
-void FreeMem(void* P, std::size_t Bytes) {
-  if (P == nullptr) return;
+// The checks of a block given back; the block the heap itself took.
+[[gnu::always_inline]] inline void* Opening(void* P, [[maybe_unused]] std::size_t Bytes) {
 #ifdef BIGARITH_ASAN
   // A block of the pool that is free is poisoned from its first byte on; a
   // block malloc has taken back is too.
@@ -441,21 +436,66 @@ void FreeMem(void* P, std::size_t Bytes) {
   if (Header->State != LiveBlock) HeapFault(P, "released twice, or never allocated", 0, 0);
   if (Header->Bytes != Bytes) HeapFault(P, "released with another size", Header->Bytes, Bytes);
   Header->State = FreeBlock;
-  void* Raw = Header;
+  return Header;
 #else
-  void* Raw = P;
+  return P;
 #endif
-#ifdef BIGARITH_HEAP_LEDGER
-  LiveBlocks.fetch_sub(1, std::memory_order_relaxed);
-  LiveBytes.fetch_sub(Bytes, std::memory_order_relaxed);
-#endif
+}
+
+// A non-null block of Bytes, below LargeFrom.
+[[gnu::always_inline]] inline void GivePooled([[maybe_unused]] void* P,
+                                              [[maybe_unused]] std::size_t Bytes) {
 #ifndef BIGARITH_NO_HEAP_POOL
-  if (const std::size_t Class = ClassOf(HeaderBytes + Bytes)) {
-    PoolGive(Raw, Class, HeaderBytes + Bytes);
-    return;
-  }
+  const std::size_t Total = HeaderBytes + Bytes;
+  PoolGive(Opening(P, Bytes), ClassOf(Total), Total);
 #endif
-  std::free(Raw);
+}
+
+// A non-null block of any size.
+void Give(void* P, std::size_t Bytes) {
+  if (Bytes < LargeFrom) return GivePooled(P, Bytes);
+  std::free(Opening(P, Bytes));
+}
+
+[[gnu::noinline]] void* GetMemSlow(std::size_t Bytes) {
+  if (GetHook != nullptr) return GetHook(Bytes);
+  OutOfMemory();
+}
+
+[[gnu::noinline]] void FreeMemSlow(void* P, std::size_t Bytes) {
+  if (FreeHook != nullptr) return FreeHook(P, Bytes);
+  Give(P, Bytes);
+}
+
+}  // namespace
+
+void* GetMem(std::size_t Bytes) {
+  if (Bytes >= GetSlowFrom) [[unlikely]]
+    return GetMemSlow(Bytes);
+  return Take(Bytes);
+}
+
+void FreeMem(void* P, std::size_t Bytes) {
+  if (P == nullptr) return;
+  if (Bytes >= FreeSlowFrom) [[unlikely]]
+    return FreeMemSlow(P, Bytes);
+  GivePooled(P, Bytes);
+}
+
+void* DefaultGetMem(std::size_t Bytes) {
+  if (Bytes >= NoBlockFrom) OutOfMemory();
+  return Take(Bytes);
+}
+
+void DefaultFreeMem(void* P, std::size_t Bytes) {
+  if (P != nullptr) Give(P, Bytes);
+}
+
+void SetHeapHooks(GetMemHook Get, FreeMemHook Free) {
+  GetHook = Get;
+  FreeHook = Free;
+  GetSlowFrom = Get != nullptr ? 0 : NoBlockFrom;
+  FreeSlowFrom = Free != nullptr ? 0 : LargeFrom;
 }
 
 std::size_t PoolReserve() {
@@ -466,16 +506,5 @@ std::size_t PoolReserve() {
   return 0;
 #endif
 }
-
-#ifdef BIGARITH_HEAP_LEDGER
-HeapLedger Ledger() {
-  return {LiveBlocks.load(std::memory_order_relaxed), LiveBytes.load(std::memory_order_relaxed),
-          Allocations.load(std::memory_order_relaxed)};
-}
-
-void FailAllocationAfter(long Count) {
-  FailCountdown.store(Count < 0 ? -1 : Count, std::memory_order_relaxed);
-}
-#endif
 
 }  // namespace BigArith::Platform

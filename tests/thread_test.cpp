@@ -283,7 +283,7 @@ TEST(ThreadDeathTest, ExhaustedHeapOnSeveralThreadsWritesOneLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        BigArith::Platform::FailAllocationAfter(2000);
+        TestSupport::FailAllocationAfter(2000);
         OnThreads(Threads, [](int T) {
           std::vector<BigInt> Held;
           for (;;)
