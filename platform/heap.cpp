@@ -220,9 +220,9 @@ void KeepSpan(char* Pos, char* End) {
   TheDepot.Spans = S;
 }
 
-// Free chunk bytes for the caller to cut blocks from: a span a thread left,
-// or a new chunk. The depot's lock is held.
-void NewSpan(char*& Pos, char*& End) {
+// Free chunk bytes, at least Size of them, for the caller to cut blocks from:
+// the span a thread left last, or a new chunk. The depot's lock is held.
+void NewSpan(char*& Pos, char*& End, std::size_t Size) {
   Depot& D = TheDepot;
   if (Span* S = D.Spans) {
     UNPOISON(S, sizeof(Span));
@@ -230,10 +230,12 @@ void NewSpan(char*& Pos, char*& End) {
     const Span Got = *S;
     POISON(S, sizeof(Span));
     VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
-    D.Spans = Got.Next;
-    Pos = reinterpret_cast<char*>(S);
-    End = Got.End;
-    return;
+    if (static_cast<std::size_t>(Got.End - reinterpret_cast<char*>(S)) >= Size) {
+      D.Spans = Got.Next;
+      Pos = reinterpret_cast<char*>(S);
+      End = Got.End;
+      return;
+    }
   }
   auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
   if (C == nullptr) OutOfMemory();
@@ -312,16 +314,14 @@ void Closed(void* P, std::size_t Class) {
     // block from a span that goes straight back.
     char *Pos, *End;
     const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
-    NewSpan(Pos, End);
-    if (static_cast<std::size_t>(End - Pos) < Size) NewSpan(Pos, End);
+    NewSpan(Pos, End, Size);
     KeepSpan(Pos + Size, End);
     return Opened(Pos, Total);
   }
   if (static_cast<std::size_t>(T.SpanEnd - T.SpanPos) < Size) {
+    // The rest of the old span, too small for this class, is left unused.
     const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
-    do
-      NewSpan(T.SpanPos, T.SpanEnd);
-    while (static_cast<std::size_t>(T.SpanEnd - T.SpanPos) < Size);
+    NewSpan(T.SpanPos, T.SpanEnd, Size);
   }
   void* P = T.SpanPos;
   T.SpanPos += Size;

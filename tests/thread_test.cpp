@@ -267,14 +267,58 @@ TEST_F(ThreadTest, EndedThreadsLeaveTheirNumbersWhole) {
   Left.clear();
 
   const std::size_t ReserveBefore = BigArith::Platform::PoolReserve();
+  // Each thread also leaves a number behind, in a block cut for it.
+  std::vector<BigInt> Kept(400);
   for (int Round = 0; Round < 200; ++Round) {
     OnThreads(2, [&](int T) {
       std::vector<BigInt> Temporary;
       for (int I = 0; I < 100; ++I)
         Temporary.push_back(Number(std::string(1 + (I + T) % 60, '3')));
+      Kept[2 * Round + T] = Number(std::to_string(Round + 1) + std::string(30, '1'));
     });
   }
   EXPECT_LE(BigArith::Platform::PoolReserve() - ReserveBefore, std::size_t{1} << 20);
+  for (int Round = 0; Round < 200; ++Round)
+    EXPECT_EQ(ToString(Kept[2 * Round + 1]), std::to_string(Round + 1) + std::string(30, '1'));
+
+  // Threads that only take blocks (zeros, each a record of its own) and
+  // release none hand their lists back too.
+  std::vector<std::vector<BigInt>> Zeros(200);
+  for (int Round = 0; Round < 200; ++Round) {
+    OnThreads(1, [&](int) {
+      std::vector<BigInt> Made(40);
+      Zeros[Round] = std::move(Made);
+    });
+  }
+  EXPECT_LE(BigArith::Platform::PoolReserve() - ReserveBefore, std::size_t{1} << 20);
+}
+
+// Numbers in a thread's own thread_local objects may be released, and made,
+// after the pool has handed that thread's lists back: those blocks come and go
+// through the depot, so many such threads leave the heap no larger.
+// (The numbers made at the end are kept, so that their blocks are new ones.)
+struct MakesOneAtEnd {
+  std::vector<BigInt>* Kept;
+  ~MakesOneAtEnd() { Kept->push_back(Number(std::string(900, '4'))); }
+};
+
+TEST_F(ThreadTest, ThreadLocalNumbersOutliveThePoolsEnd) {
+  const std::size_t ReserveBefore = BigArith::Platform::PoolReserve();
+  std::vector<BigInt> Kept;
+  for (int Round = 0; Round < 150; ++Round) {
+    std::thread([&Kept] {
+      // Both built before the thread's first block, so destroyed after the
+      // pool has seen the thread end.
+      thread_local MakesOneAtEnd Maker{&Kept};
+      thread_local std::vector<BigInt> Late;
+      for (int I = 0; I < 40; ++I)
+        Late.push_back(Number(std::string(400 + I, '8')));
+    }).join();
+  }
+  EXPECT_LE(BigArith::Platform::PoolReserve() - ReserveBefore, std::size_t{1} << 20);
+  ASSERT_EQ(Kept.size(), 150u);
+  for (const BigInt& X : Kept)
+    EXPECT_EQ(ToString(X), std::string(900, '4'));
 }
 
 // An exhausted heap on several threads at once ends the process with the
