@@ -208,34 +208,51 @@ FreeLink* DepotTake(std::size_t Class, std::uint32_t Count, std::uint32_t& Got) 
   return First;
 }
 
+// The span S, its link and end opened for the moment.
+Span ReadSpan(Span* S) {
+  UNPOISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_DEFINED(S, sizeof(Span));
+  const Span Got = *S;
+  POISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  return Got;
+}
+
+void WriteSpan(Span* S, const Span& Value) {
+  UNPOISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_UNDEFINED(S, sizeof(Span));
+  *S = Value;
+  POISON(S, sizeof(Span));
+  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+}
+
 // The bytes Pos..End of a chunk, free, go to the depot. The depot's lock is held.
 void KeepSpan(char* Pos, char* End) {
   if (End - Pos < static_cast<std::ptrdiff_t>(sizeof(Span))) return;
   auto* S = reinterpret_cast<Span*>(Pos);
-  UNPOISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_UNDEFINED(S, sizeof(Span));
-  *S = Span{TheDepot.Spans, End};
-  POISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  WriteSpan(S, Span{TheDepot.Spans, End});
   TheDepot.Spans = S;
 }
 
 // Free chunk bytes, at least Size of them, for the caller to cut blocks from:
-// the span a thread left last, or a new chunk. The depot's lock is held.
+// the first span threads left that is large enough, or a new chunk. The
+// depot's lock is held.
 void NewSpan(char*& Pos, char*& End, std::size_t Size) {
   Depot& D = TheDepot;
-  if (Span* S = D.Spans) {
-    UNPOISON(S, sizeof(Span));
-    VALGRIND_MAKE_MEM_DEFINED(S, sizeof(Span));
-    const Span Got = *S;
-    POISON(S, sizeof(Span));
-    VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  for (Span *S = D.Spans, *Before = nullptr; S != nullptr;) {
+    const Span Got = ReadSpan(S);
     if (static_cast<std::size_t>(Got.End - reinterpret_cast<char*>(S)) >= Size) {
-      D.Spans = Got.Next;
+      if (Before == nullptr) {
+        D.Spans = Got.Next;
+      } else {
+        WriteSpan(Before, Span{Got.Next, ReadSpan(Before).End});
+      }
       Pos = reinterpret_cast<char*>(S);
       End = Got.End;
       return;
     }
+    Before = S;
+    S = Got.Next;
   }
   auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
   if (C == nullptr) OutOfMemory();
