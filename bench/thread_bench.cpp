@@ -118,12 +118,16 @@ void CopyOneSharedNumber(benchmark::State& S) {
 }
 
 // Prints each row's items per second at N threads over the row's at one.
+// (Run with --benchmark_repetitions=5 or so on a shared machine: the medians.)
 class ScalingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
+    // One run's rate, or with --benchmark_repetitions the median's.
     for (const Run& R : Runs) {
-      if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
+      if (R.error_occurred) continue;
+      const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+      if (R.run_type != Run::RT_Iteration && !Median) continue;
       const auto Items = R.counters.find("items_per_second");
       if (Items == R.counters.end()) continue;
       Rates_[R.run_name.function_name][static_cast<int>(R.threads)] = Items->second.value;

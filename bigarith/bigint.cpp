@@ -4,10 +4,10 @@
 // taken with a relaxed increment (the new holder reaches the record through
 // an object it already reads), and let go with an acquire-release decrement,
 // so that the holder that releases the record sees every write made through
-// it. A count that reads 1 belongs to the one object that
-// holds it, which its caller is writing: no other thread can reach the record
-// then, so the last share is let go, and the sign changed in place, without
-// an atomic read-modify-write.
+// it. A count that reads 1 belongs to the one object that holds the record,
+// which its caller is writing, so no other thread can reach the record then:
+// the last share is let go, and the sign changed in place, without an atomic
+// read-modify-write.
 #include <atomic>
 #include <cassert>
 #include <limits>

@@ -12,7 +12,7 @@
 // constant-initialised: they are ready before any code of the program runs,
 // static initialisers of any file included.
 //
-// Threads: the library starts none, and takes the guarantees of the standard
+// Threads: the library starts none, and gives the guarantees of the standard
 // library's own types. Different BigInt objects may be used on different
 // threads at the same time, whatever records they share (copies, Assign,
 // Done, every procedure with its own targets, Parse, ToString, Compare, <<,
