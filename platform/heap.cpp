@@ -351,12 +351,12 @@ void Closed(void* P, std::size_t Class) {
   FreeList& L = Mine.Lists[Class];
   FreeLink* B = L.Head;
   if (B == nullptr) return PoolTakeSlow(Class, Total);
+  ++L.Room;
   UNPOISON(B, sizeof(FreeLink));
   VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink));
   L.Head = B->Next;
   POISON(B, sizeof(FreeLink));
   if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
-  ++L.Room;
   return Opened(B, Total);
 }
 
@@ -394,11 +394,12 @@ void Closed(void* P, std::size_t Class) {
   auto* B = static_cast<FreeLink*>(P);
   FreeList& L = Mine.Lists[Class];
   if (--L.Room < 0) return PoolGiveSlow(B, Class);
+  FreeLink* Next = L.Head;
+  L.Head = B;
   UNPOISON(B, sizeof(FreeLink));
   if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));
-  B->Next = L.Head;
+  B->Next = Next;
   Closed(P, Class);
-  L.Head = B;
 }
 #endif
 
@@ -464,7 +465,8 @@ constinit std::size_t FreeSlowFrom = LargeFrom;
                                               [[maybe_unused]] std::size_t Bytes) {
 #ifndef BIGARITH_NO_HEAP_POOL
   const std::size_t Total = HeaderBytes + Bytes;
-  PoolGive(Opening(P, Bytes), ClassOf(Total), Total);
+  // Total is at most MaxPooled: the class without ClassOf's test of that.
+  PoolGive(Opening(P, Bytes), (Total + (Total == 0) + Granule - 1) / Granule, Total);
 #endif
 }
 
