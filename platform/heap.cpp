@@ -93,10 +93,11 @@ constexpr std::size_t HeaderBytes = 0;
 // Each thread has lists of its own and cuts new blocks from a chunk of its
 // own, with no lock. Behind them is the depot, shared and locked: a thread
 // whose list of a class grows past two batches hands a batch to it, and one
-// whose list runs empty takes a batch from it before cutting new blocks. So
-// a block may be released on any thread, and blocks released on one thread
-// and needed on another (one thread making numbers, another dropping them)
-// go round through the depot instead of piling up. A thread that ends hands
+// whose list runs empty and whose chunk is used up takes a batch from it
+// before it takes a new chunk. So a block may be released on any thread, and
+// blocks released on one thread and needed on another (one thread making
+// numbers, another dropping them) go round through the depot instead of
+// piling up. A thread that ends hands
 // its lists and the rest of its chunk to the depot. Chunks are never given
 // back to malloc.
 constexpr std::size_t Granule = 16;
@@ -313,31 +314,32 @@ void Closed(void* P, std::size_t Class) {
   VALGRIND_MEMPOOL_FREE(&TheDepot, P);
 }
 
-// The thread's list of Class is empty: a batch from the depot, or else a new
-// block cut from the thread's chunk.
+// The thread's list of Class is empty: a new block cut from the thread's
+// chunk while it lasts, then a batch from the depot, then a new chunk. Blocks
+// other threads gave back come last: cut side by side for them, they may
+// share cache lines with blocks those threads still use.
 [[gnu::noinline]] void* PoolTakeSlow(std::size_t Class, std::size_t Total) {
   ThreadLists& T = Mine;
   if (!T.Armed && !T.Ended) Arm(T);
-  std::uint32_t Got;
-  if (FreeLink* First = DepotTake(Class, T.Ended ? 1 : BatchOf(Class), Got)) {
-    FreeList& L = T.Lists[Class];
-    L.Head = LinkAfter(First);
-    L.Room -= static_cast<std::int32_t>(Got - 1);
-    return Opened(First, Total);
-  }
   const std::size_t Size = Class * Granule;
-  if (T.Ended) {
-    // Past the thread's end (a destructor running after the pool's): one
-    // block from a span that goes straight back.
-    char *Pos, *End;
-    const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
-    NewSpan(Pos, End, Size);
-    KeepSpan(Pos + Size, End);
-    return Opened(Pos, Total);
-  }
   if (static_cast<std::size_t>(T.SpanEnd - T.SpanPos) < Size) {
-    // The rest of the old span, too small for this class, is left unused.
+    std::uint32_t Got;
+    if (FreeLink* First = DepotTake(Class, T.Ended ? 1 : BatchOf(Class), Got)) {
+      FreeList& L = T.Lists[Class];
+      L.Head = LinkAfter(First);
+      L.Room -= static_cast<std::int32_t>(Got - 1);
+      return Opened(First, Total);
+    }
     const std::lock_guard<std::mutex> Hold(TheDepot.Lock);
+    if (T.Ended) {
+      // Past the thread's end (a destructor running after the pool's): one
+      // block from a span that goes straight back.
+      char *Pos, *End;
+      NewSpan(Pos, End, Size);
+      KeepSpan(Pos + Size, End);
+      return Opened(Pos, Total);
+    }
+    // The rest of the old span, too small for this class, is left unused.
     NewSpan(T.SpanPos, T.SpanEnd, Size);
   }
   void* P = T.SpanPos;
