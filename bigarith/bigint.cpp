@@ -1,4 +1,14 @@
 // BigInt lifetime and sharing, and the sign operations.
+//
+// Refs is a shared owner count, changed through std::atomic_ref: a share is
+// taken with a relaxed increment (the new holder reaches the record through
+// an object it already reads), and let go with an acquire-release decrement,
+// so that the holder that releases the record sees every write made through
+// it. A count that reads 1 belongs to the one object that holds the record,
+// which its caller is writing, so no other thread can reach the record then:
+// the last share is let go, and the sign changed in place, without an atomic
+// read-modify-write.
+#include <atomic>
 #include <cassert>
 #include <limits>
 
@@ -15,6 +25,27 @@ namespace {
 
 constexpr std::uint16_t MaxRefs = std::numeric_limits<std::uint16_t>::max();
 
+using RefCount = std::atomic_ref<std::uint16_t>;
+static_assert(alignof(std::uint16_t) >= RefCount::required_alignment);
+
+// One more share of Rec, unless it already has 65535: then false, and the
+// caller makes a private copy instead. Several threads at the bound at once
+// all see it refused.
+bool TakeShare(TBigStruct& Rec) {
+  RefCount Refs(Rec.Refs);
+  std::uint16_t N = Refs.load(std::memory_order_relaxed);
+  do {
+    if (N == MaxRefs) return false;
+  } while (
+      !Refs.compare_exchange_weak(N, static_cast<std::uint16_t>(N + 1), std::memory_order_relaxed));
+  return true;
+}
+
+// Whether the caller's object is the only holder of Rec.
+bool HeldAlone(const TBigStruct& Rec) {
+  return RefCount(const_cast<std::uint16_t&>(Rec.Refs)).load(std::memory_order_acquire) == 1;
+}
+
 // A private copy of B's value installed into A.
 void InstallCopy(BigInt& A, const TBigStruct& B, std::int8_t Sign) {
   const std::uint16_t Len = B.Len;
@@ -25,14 +56,25 @@ void InstallCopy(BigInt& A, const TBigStruct& B, std::int8_t Sign) {
 
 }  // namespace
 
-BigInt::BigInt(const BigInt& B) : Number(B.Number) {
-  if (Number->Refs == MaxRefs) {
-    Number = nullptr;
-    Init();
-    Assign(B);
+constinit TBigStruct BigInt::_Vacated{0, nullptr, 0, 0, MaxRefs};
+
+namespace {
+
+// A's value when B's record already has 65535 shares: a private copy, or a
+// zero of its own. A holds nothing yet.
+[[gnu::noinline]] void CopyAtBound(BigInt& A, const BigInt& B) {
+  A.Number = nullptr;
+  if (B.Number->Sign == 0) {
+    A.AssignZero();
   } else {
-    ++Number->Refs;
+    InstallCopy(A, *B.Number, B.Number->Sign);
   }
+}
+
+}  // namespace
+
+BigInt::BigInt(const BigInt& B) : Number(B.Number) {
+  if (!TakeShare(*Number)) CopyAtBound(*this, B);
 }
 
 void BigInt::Init() {
@@ -48,8 +90,13 @@ void BigInt::Done() {
 
 void BigInt::_Free() {
   if (Number == nullptr) return;
-  assert(Number->Refs > 0);
-  if (--Number->Refs > 0) return;
+  if (!HeldAlone(*Number)) {
+    // The moved-from zero is never counted; any other record loses a share.
+    if (Number == &_Vacated) return;
+    const std::uint16_t Before = RefCount(Number->Refs).fetch_sub(1, std::memory_order_acq_rel);
+    assert(Before > 0);
+    if (Before > 1) return;
+  }
   if (Number->Data != nullptr) FreeWords(Number->Data, Number->MemLen);
   Platform::FreeMem(Number, sizeof(TBigStruct));
   Number = nullptr;
@@ -68,17 +115,13 @@ void BigInt::AssignZero() {
 
 void BigInt::Assign(const BigInt& B) {
   if (Number == B.Number) return;
-  if (B.Number->Refs == MaxRefs) {
+  if (!TakeShare(*B.Number)) {
     // One more share would wrap the 16-bit count to 0.
-    if (B.Number->Sign == 0) {
-      AssignZero();
-    } else {
-      InstallCopy(*this, *B.Number, B.Number->Sign);
-    }
+    _Free();
+    CopyAtBound(*this, B);
     return;
   }
   _Free();
-  ++B.Number->Refs;
   Number = B.Number;
 }
 
@@ -96,7 +139,7 @@ void Minus(BigInt& A, const BigInt& B) {
   const TBigStruct& Rec = *B.Number;
   if (Rec.Sign == 0) {
     A.AssignZero();
-  } else if (A.Number == B.Number && Rec.Refs == 1) {
+  } else if (A.Number == B.Number && HeldAlone(Rec)) {
     A.Number->Sign = static_cast<std::int8_t>(-A.Number->Sign);
   } else {
     InstallCopy(A, Rec, static_cast<std::int8_t>(-Rec.Sign));

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "bigarith/bigarith.h"
-#include "platform/heap.h"
 #include "support/collect.h"
 #include "support/gmp.h"
+#include "support/heapledger.h"
 
 namespace FuzzSupport {
 
@@ -49,11 +49,11 @@ inline bool WellWritten(std::string_view T) {
 }
 
 // Every block taken since Mark came back (a release with another size is
-// reported by the heap of the test build itself).
+// reported by the tests' heap itself).
 struct LedgerMark {
-  BigArith::Platform::HeapLedger Start = BigArith::Platform::Ledger();
+  TestSupport::HeapLedger Start = TestSupport::Ledger();
   void CheckBalanced() const {
-    const BigArith::Platform::HeapLedger End = BigArith::Platform::Ledger();
+    const TestSupport::HeapLedger End = TestSupport::Ledger();
     Check(End.LiveBlocks == Start.LiveBlocks && End.LiveBytes == Start.LiveBytes,
           "heap blocks leaked");
   }

@@ -4,11 +4,16 @@
 // allocation never returns: it writes one line on standard error and ends the
 // process with exit status 203.
 //
-// Builds with assertions (no NDEBUG) and the test build keep the size and
-// state of each block beside it: a block released twice, or with another
-// size than it was allocated with, is reported on standard error and the
-// process aborts. The test build (BIGARITH_HEAP_LEDGER) also counts what is
-// live and can be told to fail; none of that is in the allocator that ships.
+// Blocks may be taken and released on any thread, a block on another thread
+// than the one that took it.
+//
+// Builds with assertions (no NDEBUG) keep the size and state of each block
+// beside it: a block released twice, or with another size than it was
+// allocated with, is reported on standard error and the process aborts.
+//
+// GetMem and FreeMem go through a hook pair, the defaults unless a program
+// installs others before its first allocation: the tests count what is live,
+// check sizes and fail allocations on purpose that way, around the defaults.
 #pragma once
 
 #include <cstddef>
@@ -23,19 +28,25 @@ void* GetMem(std::size_t Bytes);
 // Releases a block obtained from GetMem with the same Bytes. A null P is ignored.
 void FreeMem(void* P, std::size_t Bytes);
 
-#ifdef BIGARITH_HEAP_LEDGER
-struct HeapLedger {
-  std::uint64_t LiveBlocks;   // blocks handed out and not yet released
-  std::uint64_t LiveBytes;    // their byte sizes added up
-  std::uint64_t Allocations;  // every GetMem so far
-};
+// The bytes the pool has taken from malloc for its chunks so far (it never
+// gives them back); 0 without the pool.
+std::size_t PoolReserve();
 
-// A snapshot of the counters.
-HeapLedger Ledger();
+using GetMemHook = void* (*)(std::size_t Bytes);
+using FreeMemHook = void (*)(void* P, std::size_t Bytes);
 
-// The next Count allocations succeed, the one after fails (and ends the
-// process as an exhausted heap does). A negative Count switches it off.
-void FailAllocationAfter(long Count);
-#endif
+// Makes GetMem and FreeMem call Get and Free (null for either: the default).
+// Only while no block is live, before other threads use the library. The
+// hooks keep GetMem's and FreeMem's contracts and usually end in the
+// defaults; a null P does not reach Free.
+void SetHeapHooks(GetMemHook Get, FreeMemHook Free);
+
+// The heap itself, behind the hooks.
+void* DefaultGetMem(std::size_t Bytes);
+void DefaultFreeMem(void* P, std::size_t Bytes);
+
+// Ends the process as an exhausted heap does: one line on standard error
+// (once, also when several threads run out at once), exit status 203.
+[[noreturn]] void OutOfMemory();
 
 }  // namespace BigArith::Platform

@@ -1,6 +1,7 @@
 // Records, shares and the sign operations.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "bigarith/bigarith.h"
@@ -202,6 +203,71 @@ TEST_F(BigIntTest, AbsValueSharesNonNegativeAndCopiesNegative) {
   AbsValue(Neg, Neg);  // sole holder: in place
   EXPECT_EQ(Neg.Number, Rec);
   EXPECT_FALSE(Neg.IsNeg());
+}
+
+// A moved-from object holds zero for every use, and takes a value again.
+TEST_F(BigIntTest, MovedFromObjectsHoldZero) {
+  BigInt Kept;
+  SetWords(Kept, -1, {7, 8});
+  BigInt From;
+  From.Assign(Kept);
+  BigInt To(std::move(From));
+  EXPECT_EQ(Kept.Number->Refs, 2);  // the share went over, uncounted
+  // NOLINTBEGIN(bugprone-use-after-move)
+  EXPECT_TRUE(WellFormed(From));
+  EXPECT_TRUE(From.IsZero());
+  EXPECT_FALSE(From.IsNeg());
+
+  // Copies of it are zeros of their own; it is never counted.
+  const std::uint16_t VacatedRefs = From.Number->Refs;
+  BigInt Copy(From);
+  BigInt Shared;
+  Shared.Assign(From);
+  EXPECT_TRUE(WellFormed(Copy));
+  EXPECT_TRUE(Copy.IsZero());
+  EXPECT_TRUE(Shared.IsZero());
+  EXPECT_NE(Copy.Number, From.Number);
+  EXPECT_NE(Shared.Number, From.Number);
+  EXPECT_EQ(Copy.Number->Refs, 1);
+  EXPECT_EQ(From.Number->Refs, VacatedRefs);
+
+  // As an operand and as a target of the sign operations.
+  BigInt A;
+  Minus(A, From);
+  EXPECT_TRUE(A.IsZero());
+  AbsValue(A, From);
+  EXPECT_TRUE(A.IsZero());
+  BigInt Q, R;
+  BigArith::Divide(Q, From, Kept, R);
+  EXPECT_TRUE(Q.IsZero());
+  EXPECT_TRUE(R.IsZero());
+  Minus(From, From);
+  EXPECT_TRUE(From.IsZero());
+  EXPECT_NE(From.Number, To.Number);
+
+  // Moved from again, released, assigned: the vacated record stays as it was.
+  for (int Round = 0; Round < 3; ++Round) {
+    BigInt Other(std::move(To));
+    BigInt Again(std::move(To));
+    To = std::move(Other);
+    Again.Done();
+    Other.Done();
+  }
+  BigInt Empty(std::move(Copy));
+  Copy = std::move(Empty);
+  Empty.Done();
+  Empty.Init();
+  EXPECT_EQ(Empty.Number->Refs, 1);
+  To.Assign(Kept);
+  EXPECT_EQ(WordsOf(To), (Words{7, 8}));
+  EXPECT_EQ(Kept.Number->Refs, 2);
+  BigInt Vacated(std::move(Kept));
+  Kept.Assign(Vacated);
+  EXPECT_EQ(Vacated.Number->Refs, 3);
+  EXPECT_EQ(Copy.Number->Refs, 1);
+  BigInt Last(std::move(Copy));
+  EXPECT_EQ(Copy.Number->Refs, VacatedRefs);
+  // NOLINTEND(bugprone-use-after-move)
 }
 
 }  // namespace

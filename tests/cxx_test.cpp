@@ -229,7 +229,7 @@ TEST_F(CxxTest, StreamOutputWritesTheDecimalText) {
   EXPECT_EQ(Os.str(), "-1234567890123456789 0");
 }
 
-// A move hands the share over: Refs stays, the source holds nothing.
+// A move hands the share over: Refs stays, the source holds zero.
 TEST_F(CxxTest, MovesHandTheShareOverWithoutTouchingRefs) {
   BigInt A;
   A.AssignString("123456789");
@@ -239,13 +239,13 @@ TEST_F(CxxTest, MovesHandTheShareOverWithoutTouchingRefs) {
 
   BigInt B(std::move(A));
   EXPECT_EQ(B.Number, Rec);
-  EXPECT_EQ(A.Number, nullptr);  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(A.IsZero());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(Rec->Refs, 2);
 
   BigInt C;
   C = std::move(B);  // C's zero record is released
   EXPECT_EQ(C.Number, Rec);
-  EXPECT_EQ(B.Number, nullptr);  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(B.IsZero());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(Rec->Refs, 2);
 
   BigInt& Self = C;

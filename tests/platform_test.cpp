@@ -20,13 +20,14 @@
 #include "bigarith/platform/textstream.h"
 #include "platform/heap.h"
 #include "platform/process.h"
+#include "support/heapledger.h"
 
 namespace {
 
 using BigArith::Platform::FreeMem;
 using BigArith::Platform::GetMem;
-using BigArith::Platform::Ledger;
 using BigArith::Platform::TextStream;
+using TestSupport::Ledger;
 
 TEST(Heap, LedgerCountsBlocksAndBytes) {
   const auto Start = Ledger();
@@ -78,7 +79,7 @@ TEST(Heap, PooledBlocksAreReusedWhole) {
 TEST(Heap, FailedAllocationEndsWithStatus203) {
   EXPECT_EXIT(
       {
-        BigArith::Platform::FailAllocationAfter(2);
+        TestSupport::FailAllocationAfter(2);
         BigArith::BigInt X;
         X.AssignString("123456789");
       },

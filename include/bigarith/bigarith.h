@@ -10,7 +10,23 @@
 //
 // The hooks, StdErr and the constants Zero, One, Two and MinusOne are
 // constant-initialised: they are ready before any code of the program runs,
-// static initialisers of any file included. The library is single-threaded.
+// static initialisers of any file included.
+//
+// Threads: the library starts none, and gives the guarantees of the standard
+// library's own types. Different BigInt objects may be used on different
+// threads at the same time, whatever records they share (copies, Assign,
+// Done, every procedure with its own targets, Parse, ToString, Compare, <<,
+// BigIntGCD), with no lock taken by the caller; a number copied or moved to
+// another thread works there and may be released there. One object may be
+// read (an operand, the source of a copy, printed) by any number of threads
+// at once; writing it while another thread uses it needs the caller's own
+// lock, as for any C++ object. Zero, One, Two and MinusOne may be copied and
+// used on any thread at any time. The hooks and StdErr are assigned before
+// other threads use the library (or under the caller's own synchronisation);
+// the default hooks and the library's streams Input and Output may be used
+// from several threads at once without a data race (each piece of text stays
+// whole; the texts of two threads writing at once may interleave, as with
+// std::cout).
 //
 // The library is a guest in its host's process: it installs no signal
 // handler and changes no stream it does not own. Its own standard output
@@ -49,7 +65,7 @@ struct TBigStruct {
   PWordArray Data;       // the magnitude, least significant word first; null for zero
   std::uint16_t Len;     // significant words
   std::uint16_t MemLen;  // words allocated for Data (at least Len)
-  std::uint16_t Refs;    // BigInt objects holding this record
+  std::uint16_t Refs;    // BigInt objects holding this record (changed atomically)
 };
 using PBigStruct = TBigStruct*;
 
@@ -126,20 +142,22 @@ class BIGARITH_API BigInt {
     Assign(B);
     return *this;
   }
-  // Moves hand B's share over without touching Refs; B then holds nothing,
-  // as after Done, until Init or an assignment gives it a value again.
-  BigInt(BigInt&& B) noexcept : Number(B.Number) { B.Number = nullptr; }
+  // Moves hand B's share over without touching Refs. B then holds zero: it
+  // may be read, copied, printed and used as an operand like any zero, and
+  // assigned or released. (It holds the record _Vacated, which is never
+  // counted, changed or released; no allocation is made for it.)
+  BigInt(BigInt&& B) noexcept : Number(B.Number) { B.Number = &_Vacated; }
   BigInt& operator=(BigInt&& B) noexcept {
     if (this != &B) {
       _Free();
       Number = B.Number;
-      B.Number = nullptr;
+      B.Number = &_Vacated;
     }
     return *this;
   }
   // Done.
   ~BigInt() {
-    if (Number != nullptr) Done();
+    if (Number != nullptr && Number != &_Vacated) Done();
   }
 
   // Gives the object a new record holding zero, letting go of any share it
@@ -170,6 +188,10 @@ class BIGARITH_API BigInt {
   void _Free();
   // Internal: _Free, then a new record that takes ownership of AData.
   void _NewNumber(std::int8_t ASign, PWordArray AData, std::uint16_t ALen, std::uint16_t AMemLen);
+
+  // Internal: the zero a moved-from object holds. Its Refs stays at the bound
+  // (65535), so it is never shared: a copy of it is a zero of its own.
+  static TBigStruct _Vacated;
 };
 
 // A := -B. When A holds B's record alone, the sign flips in place; otherwise A

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "bigarith/bigarith.h"
-#include "platform/heap.h"
+#include "support/heapledger.h"
 
 namespace {
 
 const bool Armed = [] {
   const char* After = std::getenv("BIGARITH_FAIL_ALLOCATION_AFTER");
-  if (After != nullptr) BigArith::Platform::FailAllocationAfter(std::atol(After));
+  if (After != nullptr) TestSupport::FailAllocationAfter(std::atol(After));
   return After != nullptr;
 }();
 

@@ -4,23 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/heap.h"
+#include "support/heapledger.h"
 
 namespace TestSupport {
 
 class LedgerChecked : public ::testing::Test {
  protected:
-  void SetUp() override { Start_ = BigArith::Platform::Ledger(); }
+  void SetUp() override { Start_ = Ledger(); }
   void TearDown() override {
-    const BigArith::Platform::HeapLedger End = BigArith::Platform::Ledger();
+    const HeapLedger End = Ledger();
     EXPECT_EQ(End.LiveBlocks, Start_.LiveBlocks) << "heap blocks leaked or released twice";
     EXPECT_EQ(End.LiveBytes, Start_.LiveBytes) << "heap bytes leaked";
-    // A release with another size than the allocation is reported by the
-    // heap itself, which then stops the process.
+    // A release with another size than the allocation is reported at once,
+    // and the process stops there.
   }
 
  private:
-  BigArith::Platform::HeapLedger Start_{};
+  HeapLedger Start_{};
 };
 
 }  // namespace TestSupport
