@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bigarith/cxx.h"
-#include "platform/heap.h"
+#include "support/heapledger.h"
 #include "support/numbers.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(CxxHeapTest, WorkingArraysThatCannotBeAllocatedEndWith203) {
   const auto Fails = [](const char* What, auto Make) {
     EXPECT_EXIT(
         {
-          BigArith::Platform::FailAllocationAfter(0);
+          TestSupport::FailAllocationAfter(0);
           Make();
           std::exit(0);
         },
