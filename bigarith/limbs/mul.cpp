@@ -50,7 +50,7 @@ void MulBasecase(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::siz
   assert(an >= bn && bn >= 1);
   r[an] = Mul1(r, a, an, b[0]);
   for (std::size_t j = 1; j < bn; ++j)
-    r[an + j] = AddMul1(r + j, a, an, b[j]);
+    r[an + j] = AddMul1Rows(r + j, a, an, b[j]);
 }
 
 void SqrBasecase(Limb* r, const Limb* a, std::size_t n) {
