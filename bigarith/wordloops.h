@@ -151,31 +151,43 @@ std::size_t AddSubWords(std::uint16_t* r, std::size_t rn, const std::uint16_t* x
   std::size_t i = 0;
   const std::size_t yf = yn / 4;  // y's whole limbs, and as many of x's
 #if defined(__x86_64__)
-  if (yf >= 4) {
-    // Four limbs a step on one carry chain (lea and dec leave the carry).
-    std::size_t Steps = yf / 4;
+  if (yf != 0) {
+    // Four limbs a step, then one, on one carry chain (lea, dec, jrcxz and
+    // mov leave the carry flag as it is).
+    std::size_t Steps = yf / 4, Ones = yf % 4;
     std::uint16_t* rp = r;
     const std::uint16_t* xp = x;
     const std::uint16_t* yp = y;
     std::uint64_t t;
-#define BIGARITH_ADDSUB_STEPS(OP)                                                            \
-  __asm__ volatile(                                                                          \
-      "addb $255, %[c]\n\t"                                                                  \
-      "1:\n\t"                                                                               \
-      "movq (%[x]), %[t]\n\t" OP                                                             \
-      " (%[y]), %[t]\n\tmovq %[t], (%[r])\n\t"                                               \
-      "movq 8(%[x]), %[t]\n\t" OP                                                            \
-      " 8(%[y]), %[t]\n\tmovq %[t], 8(%[r])\n\t"                                             \
-      "movq 16(%[x]), %[t]\n\t" OP                                                           \
-      " 16(%[y]), %[t]\n\tmovq %[t], 16(%[r])\n\t"                                           \
-      "movq 24(%[x]), %[t]\n\t" OP                                                           \
-      " 24(%[y]), %[t]\n\tmovq %[t], 24(%[r])\n\t"                                           \
-      "leaq 32(%[x]), %[x]\n\tleaq 32(%[y]), %[y]\n\tleaq 32(%[r]), %[r]\n\t"                \
-      "decq %[n]\n\t"                                                                        \
-      "jnz 1b\n\t"                                                                           \
-      "setc %[c]"                                                                            \
-      : [c] "+q"(c), [t] "=&r"(t), [r] "+r"(rp), [x] "+r"(xp), [y] "+r"(yp), [n] "+r"(Steps) \
-      :                                                                                      \
+#define BIGARITH_ADDSUB_STEPS(OP)                                                        \
+  __asm__ volatile(                                                                      \
+      "addb $255, %[c]\n\t"                                                              \
+      "jrcxz 2f\n\t"                                                                     \
+      "1:\n\t"                                                                           \
+      "movq (%[x]), %[t]\n\t" OP                                                         \
+      " (%[y]), %[t]\n\tmovq %[t], (%[r])\n\t"                                           \
+      "movq 8(%[x]), %[t]\n\t" OP                                                        \
+      " 8(%[y]), %[t]\n\tmovq %[t], 8(%[r])\n\t"                                         \
+      "movq 16(%[x]), %[t]\n\t" OP                                                       \
+      " 16(%[y]), %[t]\n\tmovq %[t], 16(%[r])\n\t"                                       \
+      "movq 24(%[x]), %[t]\n\t" OP                                                       \
+      " 24(%[y]), %[t]\n\tmovq %[t], 24(%[r])\n\t"                                       \
+      "leaq 32(%[x]), %[x]\n\tleaq 32(%[y]), %[y]\n\tleaq 32(%[r]), %[r]\n\t"            \
+      "decq %%rcx\n\t"                                                                   \
+      "jnz 1b\n\t"                                                                       \
+      "2:\n\t"                                                                           \
+      "movq %[n1], %%rcx\n\t"                                                            \
+      "jrcxz 4f\n\t"                                                                     \
+      "3:\n\t"                                                                           \
+      "movq (%[x]), %[t]\n\t" OP                                                         \
+      " (%[y]), %[t]\n\tmovq %[t], (%[r])\n\t"                                           \
+      "leaq 8(%[x]), %[x]\n\tleaq 8(%[y]), %[y]\n\tleaq 8(%[r]), %[r]\n\t"               \
+      "decq %%rcx\n\t"                                                                   \
+      "jnz 3b\n\t"                                                                       \
+      "4:\n\t"                                                                           \
+      "setc %[c]"                                                                        \
+      : [c] "+q"(c), [t] "=&r"(t), [r] "+r"(rp), [x] "+r"(xp), [y] "+r"(yp), "+c"(Steps) \
+      : [n1] "r"(Ones)                                                                   \
       : "cc", "memory")
     if constexpr (Subtract) {
       BIGARITH_ADDSUB_STEPS("sbbq");
@@ -183,7 +195,7 @@ std::size_t AddSubWords(std::uint16_t* r, std::size_t rn, const std::uint16_t* x
       BIGARITH_ADDSUB_STEPS("adcq");
     }
 #undef BIGARITH_ADDSUB_STEPS
-    i = yf / 4 * 4;
+    i = yf;
   }
 #endif
   for (; i < yf; ++i) {
