@@ -200,18 +200,21 @@ int Count(const std::string& Name, const std::string& Impl, long K) {
     Operands& O = OperandsOf(Row.Digits);
     BigInt R;
     Mpz Z;
-    CALLGRIND_TOGGLE_COLLECT;
-    for (long I = 0; I < K; ++I) {
-      const int P = static_cast<int>(I % Pairs);
-      if (Impl == "ours") {
-        Row.Ours(R, O.X[P], O.Y[P]);
-      } else if (Impl == "operator") {
-        R = Row.Operator(O.X[P], O.Y[P]);
-      } else {
-        Row.Peer(Z, O.A[P], O.B[P]);
-      }
+    // The implementation is chosen before collecting starts, so that the
+    // loop around each is the same.
+    const auto Loop = [&](auto Body) {
+      CALLGRIND_TOGGLE_COLLECT;
+      for (long I = 0; I < K; ++I)
+        Body(static_cast<int>(I % Pairs));
+      CALLGRIND_TOGGLE_COLLECT;
+    };
+    if (Impl == "ours") {
+      Loop([&](int P) { Row.Ours(R, O.X[P], O.Y[P]); });
+    } else if (Impl == "operator") {
+      Loop([&](int P) { R = Row.Operator(O.X[P], O.Y[P]); });
+    } else {
+      Loop([&](int P) { Row.Peer(Z, O.A[P], O.B[P]); });
     }
-    CALLGRIND_TOGGLE_COLLECT;
     return 0;
   }
   std::fprintf(stderr, "no row %s\n", Name.c_str());

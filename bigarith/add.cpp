@@ -1,8 +1,10 @@
-// Sums and differences of BigInts, on limbs.
+// Sums and differences of BigInts, on the records' words read as limbs,
+// written into the target's own array when it holds that alone and has room.
 #include <utility>
 
 #include "bigarith/arith.h"
 #include "bigarith/install.h"
+#include "bigarith/wordloops.h"
 #include "bigarith/words.h"
 
 namespace BigArith {
@@ -51,19 +53,36 @@ bool TryAdd(BigInt& A, const BigInt& B, const BigInt& C, bool Subtract) {
     std::swap(X, Y);
     Sign = YSign;
   }
-  const std::size_t XL = LimbsFor(X->Len), YL = LimbsFor(Y->Len);
-  Scratch<Limbs::Limb> Work(XL + 1 + YL);
-  Limbs::Limb* R = Work.Get();
-  Limbs::Limb* S = R + XL + 1;
-  ReadLimbs(*X, R);
-  ReadLimbs(*Y, S);
-  if (SameSign) {
-    R[XL] = Limbs::Add(R, R, XL, S, YL);
-  } else {
-    R[XL] = 0;
-    Limbs::Sub(R, R, XL, S, YL);  // no borrow: |X| > |Y|
+  const std::size_t XN = X->Len, YN = Y->Len;
+  const std::size_t Bound = SameSign ? XN + 1 : XN;  // words the result may take
+  const auto Run = [&](PWordArray R, std::size_t RN) {
+    return SameSign ? AddSubWords<false>(R, RN, X->Data, XN, Y->Data, YN)
+                    : AddSubWords<true>(R, RN, X->Data, XN, Y->Data, YN);
+  };
+  if (Bound > MaxWords) {
+    // A sum of the largest length: it fits only without a carry out.
+    Scratch<std::uint16_t> Work(Bound);
+    const std::size_t Len = Run(Work.Get(), Bound);
+    if (Len > MaxWords) return false;
+    PWordArray Words = NewWords(Len);
+    CopyWords(Words, Work.Get(), Len);
+    InstallOwn(A, Sign, Words, static_cast<std::uint16_t>(Len), static_cast<std::uint16_t>(Len));
+    return true;
   }
-  return InstallLimbsIfFits(A, Sign, R, XL + 1);
+  // In the target's own array when it has room: the operands are read a
+  // limb at a time just before that limb is written, so either may be the
+  // target's.
+  if (PWordArray Own = OwnArray(A, Bound)) {
+    const std::size_t Len = Run(Own, A.Number->MemLen);
+    A.Number->Sign = Sign;
+    A.Number->Len = static_cast<std::uint16_t>(Len);
+    return true;
+  }
+  const std::uint16_t MemLen = RoundedWords(Bound);
+  PWordArray Words = NewWords(MemLen);
+  const std::size_t Len = Run(Words, MemLen);
+  InstallOwn(A, Sign, Words, static_cast<std::uint16_t>(Len), MemLen);
+  return true;
 }
 
 }  // namespace Detail

@@ -17,6 +17,21 @@ void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
   X._NewNumber(Sign, Words, Len, MemLen);
 }
 
+void InstallOwn(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
+                std::uint16_t MemLen) {
+  assert(Len != 0 && Len <= MemLen);
+  if (!HoldsAlone(X)) {
+    X._NewNumber(Sign, Words, Len, MemLen);
+    return;
+  }
+  TBigStruct& Rec = *X.Number;
+  if (Rec.Data != nullptr) FreeWords(Rec.Data, Rec.MemLen);
+  Rec.Sign = Sign;
+  Rec.Data = Words;
+  Rec.Len = Len;
+  Rec.MemLen = MemLen;
+}
+
 void InstallLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t count) {
   const std::size_t M = WordsInLimbs(l, count);
   assert(M <= MaxWords);

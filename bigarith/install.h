@@ -17,6 +17,32 @@ namespace BigArith::Detail {
 void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
              std::uint16_t MemLen);
 
+// Whether X holds its record alone: no other object shares it, so X may
+// change it in place (operand views of X are X itself).
+inline bool HoldsAlone(const BigInt& X) {
+  return X.Number != nullptr && X.Number->Refs == 1;
+}
+
+// X's own array when X holds its record alone and the array has room for
+// Words words (at least 1); otherwise null.
+inline PWordArray OwnArray(const BigInt& X, std::size_t Words) {
+  return HoldsAlone(X) && X.Number->MemLen >= Words ? X.Number->Data : nullptr;
+}
+
+// The words to allocate for a result of at most Words words (1 to MaxWords):
+// Words rounded up to whole limbs, within MaxWords, so that the result can
+// be written a limb at a time and has room to grow.
+inline std::uint16_t RoundedWords(std::size_t Words) {
+  const std::size_t Rounded = (Words + 3) / 4 * 4;
+  return static_cast<std::uint16_t>(Rounded < MaxWords ? Rounded : MaxWords);
+}
+
+// X := Sign (-1 or +1) times the Len words (at least 1) of Words, an array of
+// MemLen words that X takes over: in X's own record when it holds it alone
+// (whose old array is released), otherwise in a new record.
+void InstallOwn(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
+                std::uint16_t MemLen);
+
 // X := Sign times the limbs l[0..count-1], in a new array of exactly its
 // words; the canonical zero when they are all zero. The value must fit
 // (WordsInLimbs at most MaxWords).

@@ -1,4 +1,6 @@
-// Products of BigInts, on limbs; a number times itself is squared.
+// Products of BigInts, on limbs; a number times itself is squared. The
+// product goes into the target's own array when it holds that alone and has
+// room.
 #include <utility>
 
 #include "bigarith/arith.h"
@@ -35,7 +37,20 @@ bool TryMul(BigInt& A, const BigInt& B, const BigInt& C) {
     ReadLimbs(*Y, Q);
     Limbs::Mul(R, P, XL, Q, YL, S);
   }
-  return InstallLimbsIfFits(A, Sign, R, XL + YL);
+  const std::size_t Len = WordsInLimbs(R, XL + YL);
+  if (Len > MaxWords) return false;
+  // The operands are read: the target's own array may take the product.
+  if (PWordArray Own = OwnArray(A, Len)) {
+    LimbsToWords(R, Own, Len);
+    A.Number->Sign = Sign;
+    A.Number->Len = static_cast<std::uint16_t>(Len);
+    return true;
+  }
+  const std::uint16_t MemLen = RoundedWords(Len);
+  PWordArray Words = NewWords(MemLen);
+  LimbsToWords(R, Words, Len);
+  InstallOwn(A, Sign, Words, static_cast<std::uint16_t>(Len), MemLen);
+  return true;
 }
 
 }  // namespace Detail

@@ -72,6 +72,75 @@ class ArithGmpTest : public TestSupport::LedgerChecked {
     return ::testing::AssertionSuccess();
   }
 
+  // X := Z in a record of X's own whose array has Spare words more than the
+  // value, filled with all-one words, which no result may take for its own.
+  static void Roomy(BigInt& X, mpz_srcptr Z, std::size_t Spare) {
+    const TestSupport::Words W = TestSupport::WordsOf(Z);
+    if (W.empty()) {
+      X.AssignZero();
+      return;
+    }
+    const std::size_t MemLen = std::min(W.size() + Spare, BigArith::MaxWords);
+    BigArith::PWordArray P = BigArith::Detail::NewWords(MemLen);
+    std::fill(P, P + MemLen, std::uint16_t{0xFFFF});
+    std::copy(W.begin(), W.end(), P);
+    X._NewNumber(static_cast<std::int8_t>(mpz_sgn(Z)), P, static_cast<std::uint16_t>(W.size()),
+                 static_cast<std::uint16_t>(MemLen));
+  }
+
+  // Op into a target that holds its record alone, with 0 to 5 spare words:
+  // a separate one, either operand, both, and the one object as all three.
+  // The result goes into the target's own array whenever that has room for
+  // the longest a result of these operands can be.
+  void CheckInPlace(const BinaryOp& Op, mpz_srcptr B, mpz_srcptr C) {
+    Mpz Expected, Twice;
+    Op.Gmp(Expected, B, C);
+    Op.Gmp(Twice, B, B);
+    const bool Product = Op.Library == BigArith::Mul;
+    const auto Room = [&](mpz_srcptr X, mpz_srcptr Y, mpz_srcptr R) {
+      return Product ? TestSupport::WordsOf(R).size()
+                     : std::max(TestSupport::WordsOf(X).size(), TestSupport::WordsOf(Y).size()) + 1;
+    };
+    BigInt LB, LC, T;
+    TestSupport::FromMpz(LB, B);
+    TestSupport::FromMpz(LC, C);
+    Mpz Other;
+    mpz_set_ui(Other, gmp_urandomm_ui(State, 1000) + 1);
+    for (int Shape = 0; Shape < 4; ++Shape) {
+      const std::size_t Spare = gmp_urandomm_ui(State, 6);
+      Roomy(T, Shape == 0 ? Other : Shape == 2 ? C : B, Spare);
+      const BigArith::PBigStruct Rec = T.Number;
+      const BigArith::PWordArray Data = Rec->Data;  // null only for a zero
+      const std::size_t MemLen = Rec->MemLen;
+      mpz_srcptr Want = Shape == 3 ? Twice : Expected;
+      if (Shape == 3 && mpz_sizeinbase(Twice, 2) > 16 * BigArith::MaxWords) continue;
+      switch (Shape) {
+        case 0:
+          Op.Library(T, LB, LC);
+          break;
+        case 1:
+          Op.Library(T, T, LC);
+          break;
+        case 2:
+          Op.Library(T, LB, T);
+          break;
+        default:
+          Op.Library(T, T, T);
+          break;
+      }
+      ASSERT_TRUE(Holds(T, Want)) << Op.Name << " in place, shape " << Shape << ", spare " << Spare
+                                  << Operands(B, C);
+      // (Not where the result is an operand's value, which it shares, or zero.)
+      const bool Operand = mpz_sgn(B) == 0 || (Shape != 3 && mpz_sgn(C) == 0);
+      if (!Operand && !T.IsZero() && MemLen >= Room(B, Shape == 3 ? B : C, Want)) {
+        ASSERT_EQ(T.Number, Rec) << Op.Name << " shape " << Shape << Operands(B, C);
+        ASSERT_EQ(T.Number->Data, Data) << Op.Name << " shape " << Shape << Operands(B, C);
+        ASSERT_EQ(T.Number->MemLen, MemLen);
+      }
+    }
+    ASSERT_TRUE(Holds(LB, B) && Holds(LC, C)) << Op.Name << " changed an operand" << Operands(B, C);
+  }
+
   // Op on B and C in every shape of targets and operands: a separate target
   // (holding a value before), the target as either operand, one object as
   // both operands, and one object as all three. Other holders of the
@@ -85,8 +154,18 @@ class ArithGmpTest : public TestSupport::LedgerChecked {
     TestSupport::FromMpz(LC, C);
     const BigInt HoldB = LB, HoldC = LC;
     A.AssignWord(77);
+    const BigArith::PWordArray Before = A.Number->Data;
     Op.Library(A, LB, LC);
     ASSERT_TRUE(Holds(A, Expected)) << Op.Name << Operands(B, C);
+    // A new array: whole limbs (four words), within the largest array (0 - C
+    // is Minus's exact copy).
+    if (mpz_sgn(B) != 0 && mpz_sgn(C) != 0 && A.Number->Data != nullptr &&
+        A.Number->Data != Before && A.Number->Data != LB.Number->Data &&
+        A.Number->Data != LC.Number->Data) {
+      const std::size_t MemLen = A.Number->MemLen;
+      ASSERT_TRUE(MemLen <= BigArith::MaxWords && (MemLen % 4 == 0 || MemLen == BigArith::MaxWords))
+          << Op.Name << " MemLen " << MemLen << Operands(B, C);
+    }
     BigInt T = LB;
     Op.Library(T, T, LC);
     ASSERT_TRUE(Holds(T, Expected)) << Op.Name << " onto B" << Operands(B, C);
@@ -139,6 +218,8 @@ TEST_F(ArithGmpTest, EveryLengthUpTo600Digits) {
       for (const BinaryOp& Op : BinaryOps) {
         Check(Op, B, C);
         Check(Op, C, B);
+        CheckInPlace(Op, B, C);
+        CheckInPlace(Op, C, B);
         if (HasFatalFailure()) return;
       }
       CheckShifts(B, gmp_urandomm_ui(State, 3 * Bits));
@@ -158,6 +239,7 @@ TEST_F(ArithGmpTest, LongOperandsNearTheLimit) {
     Random(C, 16 * CWords);
     for (const BinaryOp& Op : BinaryOps) {
       Check(Op, B, C);
+      CheckInPlace(Op, B, C);
       if (HasFatalFailure()) return;
     }
     CheckShifts(B, 16 * (32767 - BWords) - 1);

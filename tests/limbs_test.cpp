@@ -108,6 +108,39 @@ TEST(LimbMul, AllOnesSquaredAtEveryLength) {
   }
 }
 
+// Both multiply-add kernels (the one on mulx and adx where the processor has
+// them) against mpn_addmul_1, at every length up to 41 limbs (each count of
+// four-limb steps and single limbs), with runs of all-one limbs in both
+// operands and multipliers 0, 1, all ones and random; neither writes past
+// r[n-1].
+TEST(LimbMul, MultiplyAddKernelsAsGmp) {
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  using Kernel = Limb (*)(Limb*, const Limb*, std::size_t, Limb);
+  std::vector<std::pair<const char*, Kernel>> Kernels = {
+      {"portable", BigArith::Detail::AddMul1Portable}, {"public", L::AddMul1}};
+#if defined(__x86_64__)
+  if (BigArith::Detail::HasMulx()) Kernels.push_back({"mulx", BigArith::Detail::AddMul1Mulx});
+#endif
+  for (std::size_t N = 0; N <= 41; ++N) {
+    for (int K = 0; K < 8; ++K) {
+      const LimbVec A = RandomLimbs(Rng, N), R0 = RandomLimbs(Rng, N);
+      const Limb B = K == 0 ? 0 : K == 1 ? 1 : K < 4 ? Ones : Rng();
+      LimbVec Expected = R0;
+      Limb ExpectedCarry = 0;
+      if (N != 0) ExpectedCarry = mpn_addmul_1(Expected.data(), A.data(), N, B);
+      for (const auto& [Name, F] : Kernels) {
+        LimbVec R = R0;
+        R.push_back(0x5A5A);
+        const Limb Carry = F(R.data(), A.data(), N, B);
+        ASSERT_EQ(R.back(), Limb{0x5A5A}) << Name << " wrote past r, " << N << " limbs";
+        R.pop_back();
+        ASSERT_EQ(R, Expected) << Name << ", " << N << " limbs, b " << B;
+        ASSERT_EQ(Carry, ExpectedCarry) << Name << ", " << N << " limbs, b " << B;
+      }
+    }
+  }
+}
+
 TEST(LimbAddSub, CarriesAndBorrowsThroughRuns) {
   const LimbVec A{Ones, Ones, Ones, 5};
   LimbVec R(4);

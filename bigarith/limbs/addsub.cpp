@@ -1,47 +1,13 @@
 // Addition and subtraction of limb arrays, with the carry or borrow out.
 #include <cassert>
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
 
 #include "bigarith/limbs.h"
+#include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
 
-namespace {
-
-// r := x + y + c, returning the carry out; the processor's add-with-carry
-// where there is one, so the carry chain stays in the flags.
-inline unsigned char AddCarry(unsigned char c, Limb x, Limb y, Limb& r) {
-#if defined(__x86_64__)
-  unsigned long long s;
-  c = _addcarry_u64(c, x, y, &s);
-  r = s;
-  return c;
-#else
-  Limb s;
-  const bool c1 = __builtin_add_overflow(x, y, &s);
-  const bool c2 = __builtin_add_overflow(s, Limb{c}, &r);
-  return c1 | c2;
-#endif
-}
-
-// r := x - y - c, returning the borrow out.
-inline unsigned char SubBorrow(unsigned char c, Limb x, Limb y, Limb& r) {
-#if defined(__x86_64__)
-  unsigned long long s;
-  c = _subborrow_u64(c, x, y, &s);
-  r = s;
-  return c;
-#else
-  Limb s;
-  const bool c1 = __builtin_sub_overflow(x, y, &s);
-  const bool c2 = __builtin_sub_overflow(s, Limb{c}, &r);
-  return c1 | c2;
-#endif
-}
-
-}  // namespace
+using Detail::AddCarry;
+using Detail::SubBorrow;
 
 Limb AddN(Limb* r, const Limb* a, const Limb* b, std::size_t n) {
   unsigned char c = 0;

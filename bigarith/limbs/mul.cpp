@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cassert>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include "bigarith/wordloops.h"
 
@@ -46,11 +49,22 @@ void AddMiddle(Limb* r, std::size_t rn, std::size_t h, const Limb* t, std::size_
 
 }  // namespace
 
+#if defined(__x86_64__)
+bool HasMulx() {
+  static const bool Has = [] {
+    unsigned a, b, c, d;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    return (b & bit_BMI2) != 0 && (b & bit_ADX) != 0;
+  }();
+  return Has;
+}
+#endif
+
 void MulBasecase(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn) {
   assert(an >= bn && bn >= 1);
   r[an] = Mul1(r, a, an, b[0]);
   for (std::size_t j = 1; j < bn; ++j)
-    r[an + j] = AddMul1(r + j, a, an, b[j]);
+    r[an + j] = AddMul1Rows(r + j, a, an, b[j]);
 }
 
 void SqrBasecase(Limb* r, const Limb* a, std::size_t n) {

@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/mul.h"
 #include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
@@ -20,22 +21,7 @@ Limb Mul1(Limb* r, const Limb* a, std::size_t n, Limb b) {
 
 Limb AddMul1(Limb* r, const Limb* a, std::size_t n, Limb b) {
   assert(r != a || n == 0);
-  Limb carry = 0;
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i < n; ++i) {
-    // a * b + r + carry < 2^128: (2^64-1)^2 + 2 (2^64-1) = 2^128 - 1. The
-    // two additions are on 64-bit halves, which compile to add-with-carry.
-    const UInt128 p = static_cast<UInt128>(a[i]) * b;
-    Limb lo = static_cast<Limb>(p), hi = static_cast<Limb>(p >> 64);
-    lo += carry;
-    hi += lo < carry;
-    const Limb t = r[i];
-    lo += t;
-    hi += lo < t;
-    r[i] = lo;
-    carry = hi;
-  }
-  return carry;
+  return Detail::AddMul1Rows(r, a, n, b);
 }
 
 Limb SubMul1(Limb* r, const Limb* a, std::size_t n, Limb b) {
