@@ -103,14 +103,26 @@ TEST_F(ThreadTest, OneSharedOperandReadByEveryThread) {
   const BigInt Shared = Number(SharedText);
   std::vector<std::string> Own(Threads);
   std::vector<Results> Expected(Threads);
+  std::vector<std::string> Sum(Threads), Product(Threads);
   for (int T = 0; T < Threads; ++T) {
     Own[T] = RandomDigits(Rng, 5 + 31 * T);
     Expected[T] = Compute(SharedText, Own[T]);
+    BigInt S = Number(SharedText), P = S;
+    BigArith::Add(S, S, Number(Own[T]));
+    BigArith::Mul(P, P, Number(Own[T]));
+    Sum[T] = ToString(S);
+    Product[T] = ToString(P);
   }
   std::vector<int> Wrong(Threads, 0);
   OnThreads(Threads, [&](int T) {
     const BigInt Mine = Number(Own[T]);
     for (int I = 0; I < 200; ++I) {
+      // Targets that share the record with every other thread's copies: the
+      // results go to records of their own, never into the shared one.
+      BigInt S = Shared, P = Shared;
+      BigArith::Add(S, S, Mine);
+      BigArith::Mul(P, P, Mine);
+      Wrong[T] += ToString(S) == Sum[T] && ToString(P) == Product[T] ? 0 : 1;
       BigInt D, Q, R, Rem, N;
       BigIntGCD(D, Shared, Mine);
       BigArith::Divide(Q, Shared, Mine, R);
