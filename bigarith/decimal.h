@@ -31,11 +31,18 @@ template <class PieceFn>
   std::uint16_t* Bdn = Digits.Get();
   std::size_t BdnLen = 0;
   {
-    Scratch<std::uint64_t> Work(LimbCount + 20 * LimbCount / 16 + 1);
+    // Long numbers by divide and conquer, with its working space behind.
+    const std::size_t Extra = LimbCount < Limbs::ToDecimalChunksLargeFrom
+                                  ? 0
+                                  : Limbs::ToDecimalChunksLargeScratch(LimbCount);
+    Scratch<std::uint64_t> Work(LimbCount + 20 * LimbCount / 16 + 1 + Extra);
     std::uint64_t* Magnitude = Work.Get();  // the kernel uses up its input
     std::uint64_t* Chunks = Magnitude + LimbCount;
     ReadLimbs(Rec, Magnitude);
-    const std::size_t Count = Limbs::ToDecimalChunks(Chunks, Magnitude, LimbCount);
+    const std::size_t Count = Extra == 0
+                                  ? Limbs::ToDecimalChunks(Chunks, Magnitude, LimbCount)
+                                  : Limbs::ToDecimalChunksLarge(Chunks, Magnitude, LimbCount,
+                                                                Chunks + 20 * LimbCount / 16 + 1);
     for (std::size_t I = 0; I < Count; ++I)
       for (std::uint64_t C = Chunks[I], K = 0; K < 4; ++K, C /= 10000)
         Bdn[BdnLen++] = static_cast<std::uint16_t>(C % 10000);
