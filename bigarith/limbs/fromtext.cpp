@@ -34,15 +34,15 @@ std::size_t RoomFor(std::size_t len) {
 }
 
 bool FromText(Limb* r, std::string_view digits, std::size_t& count, const PowerTable& p,
-              Arena arena) {
+              std::size_t threshold, Arena arena) {
   const std::size_t len = digits.size();
-  if (len < FromTextThreshold) return FromDecimal(r, digits, count);
+  if (len < threshold) return FromDecimal(r, digits, count);
   const unsigned k = SplitLevel(len);
   const std::size_t low = std::size_t{16} << k;
   Limb* high = arena.Take(RoomFor(len - low));
   std::size_t hn, ln;
-  if (!FromText(high, digits.substr(0, len - low), hn, p, arena)) return false;
-  if (!FromText(r, digits.substr(len - low), ln, p, arena)) return false;
+  if (!FromText(high, digits.substr(0, len - low), hn, p, threshold, arena)) return false;
+  if (!FromText(r, digits.substr(len - low), ln, p, threshold, arena)) return false;
   if (hn == 0) {
     count = ln;
     return true;
@@ -72,29 +72,47 @@ bool FromText(Limb* r, std::string_view digits, std::size_t& count, const PowerT
 
 // Working space of FromText for len digits: the high part's limbs, then the
 // larger of the parts' own space and the product with its space.
-std::size_t FromTextScratch(std::size_t len) {
-  if (len < FromTextThreshold) return 0;
+std::size_t FromTextScratch(std::size_t len, std::size_t threshold) {
+  if (len < threshold) return 0;
   const unsigned k = SplitLevel(len);
   const std::size_t low = std::size_t{16} << k;
   const std::size_t hn = RoomFor(len - low), zn = std::size_t{1} << k;
   const std::size_t m = std::max(hn, zn);
-  return hn + std::max({FromTextScratch(len - low), FromTextScratch(low),
+  return hn + std::max({FromTextScratch(len - low, threshold), FromTextScratch(low, threshold),
                         hn + zn + MulScratch(m, m) + 2 * m + 16});
 }
 
 }  // namespace
 
+}  // namespace BigArith::Limbs
+
+namespace BigArith::Detail {
+
+std::size_t FromDecimalScratchWith(std::size_t digits, std::size_t threshold) {
+  if (digits < threshold) return 0;
+  return PowersScratch(Limbs::SplitLevel(digits) + 1) + Limbs::FromTextScratch(digits, threshold);
+}
+
+bool FromDecimalWith(Limb* r, std::string_view digits, std::size_t& count, Limb* scratch,
+                     std::size_t threshold) {
+  assert(threshold >= 32);
+  if (digits.size() < threshold) return Limbs::FromDecimal(r, digits, count);
+  Arena arena{scratch, scratch + FromDecimalScratchWith(digits.size(), threshold)};
+  PowerTable powers;
+  BuildPowers(powers, Limbs::SplitLevel(digits.size()) + 1, arena);
+  return Limbs::FromText(r, digits, count, powers, threshold, arena);
+}
+
+}  // namespace BigArith::Detail
+
+namespace BigArith::Limbs {
+
 std::size_t FromDecimalLargeScratch(std::size_t digits) {
-  if (digits < FromTextThreshold) return 0;
-  return Detail::PowersScratch(SplitLevel(digits) + 1) + FromTextScratch(digits);
+  return Detail::FromDecimalScratchWith(digits, FromTextThreshold);
 }
 
 bool FromDecimalLarge(Limb* r, std::string_view digits, std::size_t& count, Limb* scratch) {
-  if (digits.size() < FromTextThreshold) return FromDecimal(r, digits, count);
-  Arena arena{scratch, scratch + FromDecimalLargeScratch(digits.size())};
-  PowerTable powers;
-  Detail::BuildPowers(powers, SplitLevel(digits.size()) + 1, arena);
-  return FromText(r, digits, count, powers, arena);
+  return Detail::FromDecimalWith(r, digits, count, scratch, FromTextThreshold);
 }
 
 }  // namespace BigArith::Limbs

@@ -69,11 +69,11 @@ std::size_t PowersScratch(unsigned levels) {
   return limbs + most;
 }
 
-// With h = n / 2 + 1 top limbs of d, xh = floor(B^(2h) / dh) by recursion,
-// and x0 = xh * B^(n-h): the error e = B^(2n) - x0 * d is below 3 * B^(2n-h)
-// in size, and one Newton step x1 = x0 + x0 * e / B^(2n), with e cut to its
-// limbs from n - h on, leaves x1 within a few units of the reciprocal, which
-// the last loop makes exact.
+// With h = n / 2 + 1 top limbs of d, xh near B^(2h) / dh by recursion, and
+// x0 = xh * B^(n-h): the error e = B^(2n) - x0 * d is below 4 * B^(2n-h) in
+// size, and one Newton step x1 = x0 + x0 * e / B^(2n), with e cut to its
+// limbs from n - h on, leaves x1 within a few units of the reciprocal (the
+// step squares the relative error, below B^-h, and the cuts lose units).
 void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
   assert(n >= 1 && d[n - 1] >> 63 == 1);
   if (n < ReciprocalThreshold) {
@@ -128,43 +128,20 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
       }
     }
   }
-
-  // Exact: x * d <= B^(2n) < (x + 1) * d.
-  Limb* p = arena.Take(2 * n + 1);
-  const std::size_t xn = Normalized(x, n + 1);
-  MulAny(p, x, xn, d, n, arena);
-  std::fill(p + xn + n, p + 2 * n + 1, Limb{0});
-  const auto above = [&] {  // p > B^(2n)
-    return p[2 * n] > 1 || (p[2 * n] == 1 && Normalized(p, 2 * n) != 0);
-  };
-  while (above()) {
-    Sub1(x, x, n + 1, 1);
-    Sub(p, p, 2 * n + 1, d, n);
-  }
-  // r := B^(2n) - p while it is at least d.
-  Limb* r = arena.Take(2 * n + 1);
-  for (;;) {
-    std::fill(r, r + 2 * n, Limb{0});
-    r[2 * n] = 1;
-    Sub(r, r, 2 * n + 1, p, 2 * n + 1);
-    if (Normalized(r + n, n + 1) == 0 && Cmp(r, d, n) < 0) break;
-    Add1(x, x, n + 1, 1);
-    Add(p, p, 2 * n + 1, d, n);
-  }
 }
 
 std::size_t ReciprocalScratch(std::size_t n) {
   if (n < ReciprocalThreshold) return 3 * n + 4;
   const std::size_t h = n / 2 + 1;
-  // xh, t, e, c, p and r in turn, each product's space above them.
+  // xh, t, e and c in turn, each product's space above them.
   const std::size_t t = (h + 1) + (n + h + 1), e = t + (n + h + 1), c = e + (n + 2 * h + 2);
-  return std::max({h + 1 + ReciprocalScratch(h), t + MulRoom(n + h + 1),
-                   c + 2 * (2 * n + 1) + MulRoom(n + h + 1)});
+  return std::max({h + 1 + ReciprocalScratch(h), t + MulRoom(n + h + 1), c + MulRoom(n + h + 1)});
 }
 
-// q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is the
-// quotient or falls short of it by at most 2; the remainder's loop makes up
-// the difference. The product q0 * D skips the divisor's zero limbs.
+// q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is
+// within a few units of the quotient (2 below it at most, were Inv exact);
+// the remainder's loops make up the difference. The product q0 * D skips the
+// divisor's zero limbs.
 std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
   const std::size_t n = d.N;
   assert(an <= 2 * n);
@@ -179,6 +156,7 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
   const std::size_t un = an + 1;
   const Limb* u1 = u + (n - 1);
   const std::size_t u1n = Normalized(u1, un - (n - 1));
+  assert(u1n <= n + 1);  // a below d * B^N
   const std::size_t qroom = an - n + 1;
   std::fill(q, q + qroom, Limb{0});
   std::size_t qn = 0;
@@ -192,18 +170,24 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
     }
   }
   // u := u - q0 * D * B^Zeros, all in its low n + 1 limbs (the rest cancels).
+  // With the reciprocal a few units off, q0 may be above the quotient too:
+  // then u went below zero, and D goes back until it is not.
   if (qn != 0) {
     Limb* p = arena.Take(qn + d.Len);
     MulAny(p, q, qn, d.D, d.Len, arena);
-    const std::size_t top = std::min(qn + d.Len, un - d.Zeros);
-    Sub(u + d.Zeros, u + d.Zeros, un - d.Zeros, p, top);
+    const std::size_t pn = Normalized(p, qn + d.Len);
+    assert(pn <= un - d.Zeros);
+    if (Sub(u + d.Zeros, u + d.Zeros, un - d.Zeros, p, pn) != 0) {
+      do {
+        Sub1(q, q, qroom, 1);
+      } while (Add(u + d.Zeros, u + d.Zeros, un - d.Zeros, d.D, d.Len) == 0);
+    }
   }
   // While u >= D * B^Zeros: u -= D * B^Zeros, q += 1.
   for (;;) {
     if (Normalized(u + n, un - n) == 0 && Cmp(u + d.Zeros, d.D, d.Len) < 0) break;
     Sub(u + d.Zeros, u + d.Zeros, un - d.Zeros, d.D, d.Len);
     Add1(q, q, qroom, 1);
-    qn = Normalized(q, qroom);
   }
   if (d.Shift != 0) RShift(u, u, n, d.Shift);
   std::memcpy(a, u, n * sizeof(Limb));
@@ -214,6 +198,30 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
 std::size_t DivByReciprocalScratch(std::size_t n) {
   // an is below 2n: u, then the larger of the two products with its space.
   return (2 * n + 1) + (3 * n + 1) + (3 * n) + MulRoom(2 * n);
+}
+
+// The first block is the top an - c * N limbs (N to 2N - 1 of them, so
+// below d * B^N), each later one the last remainder and N more limbs.
+std::size_t DivLongByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
+  const std::size_t n = d.N;
+  assert(an >= n);
+  if (an < 2 * n) return DivByReciprocal(q, a, an, d, arena);
+  const std::size_t c = (an - n) / n;
+  std::size_t at = c * n;
+  const std::size_t qn = DivByReciprocal(q + at, a + at, an - at, d, arena);
+  std::fill(q, q + at, Limb{0});
+  Limb* part = arena.Take(n + 1);
+  while (at != 0) {
+    at -= n;
+    DivByReciprocal(part, a + at, 2 * n, d, arena);
+    assert(part[n] == 0);
+    std::memcpy(q + at, part, n * sizeof(Limb));
+  }
+  return qn != 0 ? c * n + qn : Normalized(q, c * n);
+}
+
+std::size_t DivLongByReciprocalScratch(std::size_t n) {
+  return n + 1 + DivByReciprocalScratch(n);
 }
 
 }  // namespace BigArith::Detail

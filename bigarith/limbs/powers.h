@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <string_view>
 
 #include "bigarith/limbs.h"
 
@@ -47,7 +48,7 @@ std::size_t PowersScratch(unsigned levels);
 
 // A divisor made ready for repeated division: d * 2^Shift (its top bit set)
 // = D[0..Len-1] * B^Zeros with B = 2^64, N = Len + Zeros limbs in all, and
-// Inv[0..N] = floor(B^(2N) / (d * 2^Shift)).
+// Inv[0..N] near B^(2N) / (d * 2^Shift), as Reciprocal gives it.
 struct Divisor {
   const Limb* D;
   std::size_t Len;
@@ -57,17 +58,32 @@ struct Divisor {
   const Limb* Inv;
 };
 
-// x[0..n] := floor(B^(2n) / d) for d[0..n-1] with its top bit set, by
-// Newton's iteration on the multiplication's products, exact at every step.
+// x[0..n] := B^(2n) / d within a few units, for d[0..n-1] with its top bit
+// set, by Newton's iteration on the multiplication's products (exact, the
+// floor, below 32 limbs, from long division).
 void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena);
 std::size_t ReciprocalScratch(std::size_t n);
 
 // q := a / d and a := a mod d for the divisor d of the Divisor (before its
-// shift), a[0..an-1] with an <= 2 * N and a below d * d. q has room for
+// shift), a[0..an-1] with an <= 2 * N and a below d * B^N. q has room for
 // an - N + 1 limbs; returns the quotient's length without zero top limbs. The
 // remainder is left in a[0..N-1], a's limbs above zero. When an < N the
 // quotient is 0 and a is left as it is.
 std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena);
 std::size_t DivByReciprocalScratch(std::size_t n);
+
+// The same for any an >= N: the quotient (an - N + 1 limbs of room) in
+// blocks of N limbs from the top, each through DivByReciprocal.
+std::size_t DivLongByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena);
+std::size_t DivLongByReciprocalScratch(std::size_t n);
+
+// The divide-and-conquer conversions of limbs.h with the threshold given
+// (at least 32 digits, 4 limbs), for the benchmark that measures it.
+std::size_t FromDecimalScratchWith(std::size_t digits, std::size_t threshold);
+bool FromDecimalWith(Limb* r, std::string_view digits, std::size_t& count, Limb* scratch,
+                     std::size_t threshold);
+std::size_t ToDecimalChunksScratchWith(std::size_t n, std::size_t threshold);
+std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
+                                std::size_t threshold);
 
 }  // namespace BigArith::Detail

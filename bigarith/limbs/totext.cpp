@@ -1,7 +1,8 @@
 // Limbs to base-10^16 digits by divide and conquer: the number is divided by
-// a power 10^(16 * 2^k) near its square root, through that power's
-// reciprocal, and the quotient and the remainder are converted in turn; below
-// a measured size, repeated short division (ToDecimalChunks).
+// the power 10^(16 * 2^k) nearest its square root, through that power's
+// reciprocal, and the quotient and the remainder are converted in turn, the
+// remainder to exactly 2^k digits; below a measured size, repeated short
+// division (ToDecimalChunks).
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -28,43 +29,42 @@ std::size_t PowerLimbs(unsigned k) {
   return static_cast<std::size_t>(bits / 64) + 1;
 }
 
-// The smallest level k at which a number of n limbs lies below the square of
-// the power: 10^(16 * 2^k) of N limbs is at least B^(N-1).
-unsigned TopLevel(std::size_t n) {
+// The level whose power splits a number of n limbs (n >= 2) most evenly:
+// the power's limbs nearest n / 2, fewer than n.
+unsigned SplitLevel(std::size_t n) {
   unsigned k = 0;
-  while (2 * PowerLimbs(k) - 2 < n)
+  while (PowerLimbs(k + 1) < n) {
+    const std::size_t next = 2 * PowerLimbs(k + 1), now = 2 * PowerLimbs(k);
+    if (next > n && next - n > n - now) break;
     ++k;
+  }
   return k;
 }
 
 struct Context {
   Divisor Div[Detail::MaxPowerLevels];
+  std::size_t Threshold;
 };
 
 // out := the digits of a (n limbs, a below 10^(16 * 2^(k+1))), exactly
-// 2^(k+1) of them when pad, leading zeros included; else without zero top
-// digits. Returns their number. a is used up.
-std::size_t ToChunks(Limb* out, Limb* a, std::size_t n, unsigned k, bool pad, const Context& c,
-                     Arena arena) {
+// 2^(k+1) of them, leading zeros included. a is used up.
+void PaddedChunks(Limb* out, Limb* a, std::size_t n, unsigned k, const Context& c, Arena arena) {
   const std::size_t half = std::size_t{1} << k;
-  if (n < ToTextThreshold) {
-    std::size_t count = n != 0 ? ToDecimalChunks(out, a, n) : 0;
-    if (!pad) return count;
+  if (n < c.Threshold) {
+    const std::size_t count = n != 0 ? ToDecimalChunks(out, a, n) : 0;
     std::fill(out + count, out + 2 * half, Limb{0});
-    return 2 * half;
+    return;
   }
   const Divisor& d = c.Div[k];
   Limb* q = arena.Take(n >= d.N ? n - d.N + 1 : 1);
   const std::size_t qn = Detail::DivByReciprocal(q, a, n, d, arena);
-  const std::size_t rn = Normalized(a, std::min(n, d.N));
-  if (qn == 0 && !pad) return ToChunks(out, a, rn, k - 1, false, c, arena);
-  ToChunks(out, a, rn, k - 1, true, c, arena);
-  return half + ToChunks(out + half, q, qn, k - 1, pad, c, arena);
+  PaddedChunks(out, a, Normalized(a, std::min(n, d.N)), k - 1, c, arena);
+  PaddedChunks(out + half, q, qn, k - 1, c, arena);
 }
 
-// Working space of ToChunks at level k: the quotient at each level below,
-// and the division's space at the deepest point.
-std::size_t ToChunksScratch(unsigned k) {
+// Working space of PaddedChunks at level k: the quotient at each level
+// below, and the division's space at the deepest point.
+std::size_t PaddedChunksScratch(unsigned k) {
   std::size_t room = 0, most = 0;
   for (;; --k) {
     const std::size_t n = PowerLimbs(k);
@@ -75,28 +75,68 @@ std::size_t ToChunksScratch(unsigned k) {
   return most;
 }
 
+// out := the digits of a (n limbs, top limb not zero), without zero top
+// digits; returns their number. a is used up. The remainder of a division
+// by the power of SplitLevel(n) gives the low digits, the quotient the others.
+std::size_t Chunks(Limb* out, Limb* a, std::size_t n, const Context& c, Arena arena) {
+  if (n < c.Threshold) return ToDecimalChunks(out, a, n);
+  const unsigned k = SplitLevel(n);
+  const Divisor& d = c.Div[k];
+  Limb* q = arena.Take(n - d.N + 1);
+  const std::size_t qn = Detail::DivLongByReciprocal(q, a, n, d, arena);
+  PaddedChunks(out, a, Normalized(a, d.N), k - 1, c, arena);
+  return (std::size_t{1} << k) + Chunks(out + (std::size_t{1} << k), q, qn, c, arena);
+}
+
+// Working space of Chunks for n limbs: its quotients while it goes down to
+// the quotient's quotients, each with the space of the division and of the
+// remainder's digits.
+std::size_t ChunksScratch(std::size_t n, std::size_t threshold) {
+  std::size_t room = 0, most = 0;
+  while (n >= threshold) {
+    const unsigned k = SplitLevel(n);
+    const std::size_t qroom = n - PowerLimbs(k) + 1;
+    most = std::max(most, room + qroom +
+                              std::max(Detail::DivLongByReciprocalScratch(PowerLimbs(k)),
+                                       k != 0 ? PaddedChunksScratch(k - 1) : 0));
+    room += qroom;
+    n = qroom;
+  }
+  return most;
+}
+
 }  // namespace
 
-std::size_t ToDecimalChunksLargeScratch(std::size_t n) {
-  if (n < ToTextThreshold) return 0;
-  const unsigned levels = TopLevel(n) + 1;
+}  // namespace BigArith::Limbs
+
+namespace BigArith::Detail {
+
+using Limbs::PowerLimbs;
+
+std::size_t ToDecimalChunksScratchWith(std::size_t n, std::size_t threshold) {
+  if (n < threshold) return 0;
+  const unsigned levels = Limbs::SplitLevel(n) + 1;
   std::size_t divisors = 0, building = 0;
   for (unsigned k = 0; k < levels; ++k) {
     const std::size_t m = PowerLimbs(k);
     divisors += 2 * m + 1;
-    building = std::max(building, m + Detail::ReciprocalScratch(m));
+    building = std::max(building, m + ReciprocalScratch(m));
   }
-  return Detail::PowersScratch(levels) + divisors + std::max(building, ToChunksScratch(levels - 1));
+  return PowersScratch(levels) + divisors + std::max(building, Limbs::ChunksScratch(n, threshold));
 }
 
-std::size_t ToDecimalChunksLarge(Limb* r, Limb* a, std::size_t n, Limb* scratch) {
+std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
+                                std::size_t threshold) {
+  using namespace Limbs;
   assert(n == 0 || a[n - 1] != 0);
-  if (n < ToTextThreshold) return ToDecimalChunks(r, a, n);
-  const unsigned top = TopLevel(n);
-  Arena arena{scratch, scratch + ToDecimalChunksLargeScratch(n)};
+  assert(threshold >= 4);
+  if (n < threshold) return ToDecimalChunks(r, a, n);
+  const unsigned top = Limbs::SplitLevel(n);
+  Arena arena{scratch, scratch + ToDecimalChunksScratchWith(n, threshold)};
   PowerTable powers;
   Detail::BuildPowers(powers, top + 1, arena);
   Context c;
+  c.Threshold = threshold;
   for (unsigned k = 0; k <= top; ++k) {
     // The divisor shifted up to its top bit, and its reciprocal from the
     // whole of it, zero limbs included.
@@ -121,7 +161,19 @@ std::size_t ToDecimalChunksLarge(Limb* r, Limb* a, std::size_t n, Limb* scratch)
     Detail::Reciprocal(inv, whole, d.N, work);
     d.Inv = inv;
   }
-  return ToChunks(r, a, n, top, false, c, arena);
+  return Limbs::Chunks(r, a, n, c, arena);
+}
+
+}  // namespace BigArith::Detail
+
+namespace BigArith::Limbs {
+
+std::size_t ToDecimalChunksLargeScratch(std::size_t n) {
+  return Detail::ToDecimalChunksScratchWith(n, ToTextThreshold);
+}
+
+std::size_t ToDecimalChunksLarge(Limb* r, Limb* a, std::size_t n, Limb* scratch) {
+  return Detail::ToDecimalChunksWith(r, a, n, scratch, ToTextThreshold);
 }
 
 }  // namespace BigArith::Limbs
