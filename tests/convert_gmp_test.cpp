@@ -10,6 +10,7 @@
 
 #include "bigarith/cxx.h"
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/powers.h"
 #include "support/capture.h"
 #include "support/gmp.h"
 #include "support/ledger.h"
@@ -195,13 +196,116 @@ TEST(ConvertLarge, BadCharacterFoundInEveryPart) {
   }
 }
 
+// The value of X[0..N-1] compared with Z.
+int CmpLimbs(const Limb* X, std::size_t N, mpz_srcptr Z) {
+  TestSupport::Mpz V;
+  mpz_import(V, N, -1, sizeof(Limb), 0, 0, X);
+  return mpz_cmp(V, Z);
+}
+
+void FromMpz(LimbVec& X, mpz_srcptr Z) {
+  std::fill(X.begin(), X.end(), Limb{0});
+  std::size_t Count = 0;
+  ASSERT_LE(mpz_sizeinbase(Z, 2), 64 * X.size());
+  mpz_export(X.data(), &Count, -1, sizeof(Limb), 0, 0, Z);
+}
+
+// A divisor of n limbs, its top bit set, its lowest zeros limbs zero.
+LimbVec RandomDivisor(std::mt19937_64& Rng, std::size_t N, std::size_t Zeros) {
+  LimbVec D(N);
+  for (std::size_t I = Zeros; I < N; ++I)
+    D[I] = Rng() % 4 == 0 ? ~Limb{0} : Rng();
+  D[N - 1] |= Limb{1} << 63;
+  return D;
+}
+
+// The reciprocal by Newton's iteration is within a few units of the floor
+// of B^(2n) / d, on both sides of the base case's 32 limbs and on divisors
+// whose top limbs are all ones or a lone top bit (the extremes of B^n / d).
+TEST(ConvertLarge, ReciprocalWithinUnitsOfTheFloor) {
+  std::mt19937_64 Rng(11);
+  for (std::size_t N : {1, 2, 31, 32, 33, 34, 63, 64, 65, 100, 257, 1000}) {
+    for (int Kind = 0; Kind < 3; ++Kind) {
+      LimbVec D = RandomDivisor(Rng, N, 0);
+      if (Kind == 1) std::fill(D.begin() + N / 2, D.end(), ~Limb{0});
+      if (Kind == 2) {
+        std::fill(D.begin(), D.end(), Limb{0});
+        D[N - 1] = Limb{1} << 63;
+      }
+      LimbVec X(N + 1), Scratch(BigArith::Detail::ReciprocalScratch(N));
+      BigArith::Detail::Reciprocal(X.data(), D.data(), N,
+                                   {Scratch.data(), Scratch.data() + Scratch.size()});
+      TestSupport::Mpz Want, Dz, Diff;
+      mpz_import(Dz, N, -1, sizeof(Limb), 0, 0, D.data());
+      mpz_ui_pow_ui(Want, 2, 128 * N);
+      mpz_fdiv_q(Want, Want, Dz);
+      mpz_import(Diff, N + 1, -1, sizeof(Limb), 0, 0, X.data());
+      mpz_sub(Diff, Diff, Want);
+      EXPECT_LE(mpz_cmpabs_ui(Diff, 4), 0)
+          << N << " limbs, kind " << Kind << ": off by " << Diff.Dec();
+    }
+  }
+}
+
+// Division through a reciprocal that is off by up to 3 units either way
+// still gives the exact quotient and remainder, the correction going up or
+// down; dividends just below d * B^N and in blocks of N limbs.
+TEST(ConvertLarge, DivisionThroughAReciprocalNotQuiteExact) {
+  std::mt19937_64 Rng(13);
+  gmp_randstate_t State;
+  gmp_randinit_default(State);
+  gmp_randseed_ui(State, 13);
+  for (std::size_t N : {1, 2, 5, 40, 90}) {
+    for (std::size_t Zeros : {std::size_t{0}, N / 3}) {
+      // Held as d << Shift, as the conversions have it: the low bits clear.
+      const unsigned Shift = static_cast<unsigned>(Rng() % 64);
+      LimbVec Dv = RandomDivisor(Rng, N, Zeros);
+      Dv[Zeros] &= ~((Limb{1} << Shift) - 1);
+      TestSupport::Mpz Dz, Exact;
+      mpz_import(Dz, N, -1, sizeof(Limb), 0, 0, Dv.data());
+      mpz_ui_pow_ui(Exact, 2, 128 * N);
+      mpz_fdiv_q(Exact, Exact, Dz);
+      for (int Off = -3; Off <= 3; ++Off) {
+        TestSupport::Mpz InvZ;
+        if (Off < 0) mpz_sub_ui(InvZ, Exact, static_cast<unsigned long>(-Off));
+        if (Off >= 0) mpz_add_ui(InvZ, Exact, static_cast<unsigned long>(Off));
+        LimbVec Inv(N + 1);
+        FromMpz(Inv, InvZ);
+        TestSupport::Mpz Orig;
+        mpz_fdiv_q_2exp(Orig, Dz, Shift);
+        BigArith::Detail::Divisor Div{Dv.data() + Zeros, N - Zeros, Zeros, N, Shift, Inv.data()};
+        for (std::size_t An : {N, 2 * N - 1, 2 * N, 3 * N + 1, 5 * N}) {
+          TestSupport::Mpz Az;
+          if (An < 2 * N) {
+            mpz_urandomb(Az, State, 64 * An);
+          } else {
+            // Below d * B^N where a single block must hold it: d * B^N - 1 - r.
+            mpz_mul_2exp(Az, Orig, 64 * N);
+            if (An > 2 * N) mpz_mul_2exp(Az, Az, 64 * (An - 2 * N));
+            mpz_sub_ui(Az, Az, 1 + Rng() % 1000);
+          }
+          LimbVec A(An), Q(An - N + 1), Scratch(BigArith::Detail::DivLongByReciprocalScratch(N));
+          FromMpz(A, Az);
+          const std::size_t Qn = BigArith::Detail::DivLongByReciprocal(
+              Q.data(), A.data(), An, Div, {Scratch.data(), Scratch.data() + Scratch.size()});
+          TestSupport::Mpz Qz, Rz;
+          mpz_fdiv_qr(Qz, Rz, Az, Orig);
+          EXPECT_EQ(CmpLimbs(Q.data(), Qn, Qz), 0) << N << " " << An << " off " << Off;
+          EXPECT_EQ(CmpLimbs(A.data(), An, Rz), 0) << N << " " << An << " off " << Off;
+        }
+      }
+    }
+  }
+  gmp_randclear(State);
+}
+
 class ConvertObjectsTest : public TestSupport::LedgerChecked {};
 
 // Parse, ToString and BigIntWrite of long numbers give GMP's text; the
 // largest number a record holds is read, and one digit more is too large.
 TEST_F(ConvertObjectsTest, ParseToStringAndWriteOfLongNumbers) {
   std::mt19937_64 Rng(31);
-  for (std::size_t Len : {std::size_t{1199}, std::size_t{1200}, std::size_t{5000},
+  for (std::size_t Len : {L::FromDecimalLargeFrom - 1, L::FromDecimalLargeFrom, std::size_t{5000},
                           std::size_t{65537}, std::size_t{157000}}) {
     const std::string S = (Rng() % 2 ? "-" : "") + Digits(Rng, Len, static_cast<int>(Len % 2));
     const BigArith::ParseResult R = BigArith::Parse(S);

@@ -16,7 +16,10 @@ using Detail::PowerTable;
 namespace {
 
 // Below this many digits Horner's rule is faster than one more split.
-// Measured by bench/convert_bench.cpp (rows FromTextAt:).
+// Measured by bench/convert_bench.cpp (rows FromTextAt:, medians of 5, g++ 12
+// -O3 on x86-64, a shared and noisy machine): one split, the powers computed
+// in it, took 1.08 times Horner's time at 800 digits, 1.02 at 1000, 1.03 at
+// 1200, 0.94 at 1400, 0.88 at 1600, 0.82 at 2000.
 constexpr std::size_t FromTextThreshold = FromDecimalLargeFrom;
 
 // The level of the split of a text of len digits: the largest k with

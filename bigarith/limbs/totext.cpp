@@ -20,7 +20,10 @@ using Detail::PowerTable;
 namespace {
 
 // Below this many limbs repeated short division is faster than one more
-// division by a power. Measured by bench/convert_bench.cpp (rows ToChunksAt:).
+// division by a power. Measured by bench/convert_bench.cpp (rows ToChunksAt:,
+// medians of 5, as for the text): one division, the power and its reciprocal
+// computed in it, took 1.13 times the short divisions' time at 40 limbs, 1.19
+// at 48, 1.03 at 56, 0.92 at 64, 0.79 at 72, 0.71 at 80.
 constexpr std::size_t ToTextThreshold = ToDecimalChunksLargeFrom;
 
 // The limbs of 10^(16 * 2^k).

@@ -126,8 +126,8 @@ BIGARITH_API std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n);
 // the working space at each call (nothing is kept between calls). Below the
 // lengths that follow, where the quadratic kernels above are faster, they are
 // those kernels and need no working space.
-inline constexpr std::size_t FromDecimalLargeFrom = 1200;    // digits
-inline constexpr std::size_t ToDecimalChunksLargeFrom = 48;  // limbs
+inline constexpr std::size_t FromDecimalLargeFrom = 1400;    // digits
+inline constexpr std::size_t ToDecimalChunksLargeFrom = 64;  // limbs
 
 // Limbs of working space FromDecimalLarge needs for a text of that many digits.
 BIGARITH_API std::size_t FromDecimalLargeScratch(std::size_t digits);
