@@ -142,6 +142,19 @@ TEST(ConvertLarge, TextBothWaysAtEachSplitAndKind) {
   }
 }
 
+// B^m and B^m - 1 (B = 2^64): the top split's product falls just short of
+// the top limb and the low part carries into it.
+TEST(ConvertLarge, PowersOfTheLimbBaseAndJustBelow) {
+  for (unsigned long M : {74ul, 75ul, 128ul, 300ul, 1000ul, 4095ul, 8191ul}) {
+    TestSupport::Mpz Z;
+    mpz_ui_pow_ui(Z, 2, 64 * M);
+    CheckBothWays(Z.Dec(), M <= 1000);
+    mpz_sub_ui(Z, Z, 1);
+    CheckBothWays(Z.Dec(), M <= 1000);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(ConvertLarge, RandomLengthsBothWays) {
   std::mt19937_64 Rng(7);
   for (int I = 0; I < 60; ++I) {
