@@ -224,4 +224,65 @@ std::size_t DivLongByReciprocalScratch(std::size_t n) {
   return n + 1 + DivByReciprocalScratch(n);
 }
 
+// With m = an - N + 3 top limbs Dt of the divisor (all of it when it has
+// fewer), q0 = floor(A' / Dt) for A' the limbs of A = a * 2^Shift from N - m
+// on, is at least the quotient (A / D is below (A' + 1) / Dt) and at most 2
+// above it (Dt is at least B^m / 2 and q0 below B^(m-2)); D goes back until
+// the remainder is not below zero.
+std::size_t DivByTop(Limb* q, Limb* a, std::size_t an, const Limb* dd, std::size_t len,
+                     std::size_t zeros, unsigned shift, Arena arena) {
+  const std::size_t n = len + zeros;
+  assert(an < 2 * n);
+  if (an < n) return 0;
+  const std::size_t qroom = an - n + 1;
+  const std::size_t m = std::min(qroom + 2, len);  // all of d: q0 is exact
+  Limb* u = arena.Take(an + 1);
+  if (shift != 0) {
+    u[an] = LShift(u, a, an, shift);
+  } else {
+    std::memcpy(u, a, an * sizeof(Limb));
+    u[an] = 0;
+  }
+  const std::size_t un = an + 1;
+  // q0 from the top: A' (un - (n - m) limbs) by Dt through Dt's reciprocal.
+  const Limb* dt = dd + (len - m);
+  Limb* inv = arena.Take(m + 1);
+  Reciprocal(inv, dt, m, arena);
+  const Divisor top{dt, m, 0, m, 0, inv};
+  const std::size_t wn = un - (n - m);
+  Limb* w = arena.Take(wn);
+  std::memcpy(w, u + (n - m), wn * sizeof(Limb));
+  Limb* q0 = arena.Take(wn - m + 1);
+  std::size_t q0n = DivLongByReciprocal(q0, w, wn, top, arena);
+  // u := A - q0 * D, adding D back while it is below zero.
+  if (q0n != 0) {
+    Limb* p = arena.Take(q0n + len);
+    MulAny(p, q0, q0n, dd, len, arena);
+    const std::size_t pn = Normalized(p, q0n + len);
+    assert(pn <= un - zeros);
+    if (Sub(u + zeros, u + zeros, un - zeros, p, pn) != 0) {
+      do {
+        Sub1(q0, q0, wn - m + 1, 1);
+      } while (Add(u + zeros, u + zeros, un - zeros, dd, len) == 0);
+    }
+    q0n = Normalized(q0, wn - m + 1);
+  }
+  assert(Normalized(u + n, un - n) == 0 && Cmp(u + zeros, dd, len) < 0);
+  assert(q0n <= qroom);
+  std::memcpy(q, q0, q0n * sizeof(Limb));
+  std::fill(q + q0n, q + qroom, Limb{0});
+  if (shift != 0) RShift(u, u, n, shift);
+  std::memcpy(a, u, n * sizeof(Limb));
+  std::fill(a + n, a + an, Limb{0});
+  return q0n;
+}
+
+std::size_t DivByTopScratch(std::size_t n) {
+  // u, Dt's reciprocal, A', q0, then the larger of the reciprocal's and the
+  // division's space and the product with its space.
+  return 2 * n + (n + 1) + (2 * n) + (n + 1) +
+         std::max(
+             {ReciprocalScratch(n), DivLongByReciprocalScratch(n), 2 * n + 1 + MulRoom(2 * n)});
+}
+
 }  // namespace BigArith::Detail

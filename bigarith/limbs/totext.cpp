@@ -32,15 +32,13 @@ std::size_t PowerLimbs(unsigned k) {
   return static_cast<std::size_t>(bits / 64) + 1;
 }
 
-// The level whose power splits a number of n limbs (n >= 2) most evenly:
-// the power's limbs nearest n / 2, fewer than n.
+// The level whose power splits a number of n limbs (n >= 2) at the top: the
+// least one of more than n / 2 limbs, so that the quotient is the shorter
+// part and the remainder is converted as a whole tree of its own.
 unsigned SplitLevel(std::size_t n) {
   unsigned k = 0;
-  while (PowerLimbs(k + 1) < n) {
-    const std::size_t next = 2 * PowerLimbs(k + 1), now = 2 * PowerLimbs(k);
-    if (next > n && next - n > n - now) break;
+  while (2 * PowerLimbs(k) <= n)
     ++k;
-  }
   return k;
 }
 
@@ -86,9 +84,10 @@ std::size_t Chunks(Limb* out, Limb* a, std::size_t n, const Context& c, Arena ar
   const unsigned k = SplitLevel(n);
   const Divisor& d = c.Div[k];
   Limb* q = arena.Take(n - d.N + 1);
-  const std::size_t qn = Detail::DivLongByReciprocal(q, a, n, d, arena);
+  const std::size_t qn = Detail::DivByTop(q, a, n, d.D, d.Len, d.Zeros, d.Shift, arena);
   PaddedChunks(out, a, Normalized(a, d.N), k - 1, c, arena);
-  return (std::size_t{1} << k) + Chunks(out + (std::size_t{1} << k), q, qn, c, arena);
+  const std::size_t low = std::size_t{1} << k;
+  return qn != 0 ? low + Chunks(out + low, q, qn, c, arena) : Normalized(out, low);
 }
 
 // Working space of Chunks for n limbs: its quotients while it goes down to
@@ -100,7 +99,7 @@ std::size_t ChunksScratch(std::size_t n, std::size_t threshold) {
     const unsigned k = SplitLevel(n);
     const std::size_t qroom = n - PowerLimbs(k) + 1;
     most = std::max(most, room + qroom +
-                              std::max(Detail::DivLongByReciprocalScratch(PowerLimbs(k)),
+                              std::max(Detail::DivByTopScratch(PowerLimbs(k)),
                                        k != 0 ? PaddedChunksScratch(k - 1) : 0));
     room += qroom;
     n = qroom;
@@ -141,8 +140,8 @@ std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
   Context c;
   c.Threshold = threshold;
   for (unsigned k = 0; k <= top; ++k) {
-    // The divisor shifted up to its top bit, and its reciprocal from the
-    // whole of it, zero limbs included.
+    // The divisor shifted up to its top bit, and below the top level its
+    // reciprocal from the whole of it, zero limbs included.
     Divisor& d = c.Div[k];
     d.Len = powers.Len[k];
     d.Zeros = powers.Zeros[k];
@@ -156,6 +155,9 @@ std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
       std::memcpy(shifted, powers.Digits[k], d.Len * sizeof(Limb));
     }
     d.D = shifted;
+    // The top level's divisions go by the divisor's top limbs alone.
+    d.Inv = nullptr;
+    if (k == top) break;
     Limb* inv = arena.Take(d.N + 1);
     Arena work = arena;
     Limb* whole = work.Take(d.N);
