@@ -55,7 +55,12 @@ ParseResult Parse(std::string_view Text) {
   const std::size_t RoomBytes = Room * sizeof(std::uint64_t);
   auto* Limbs = static_cast<std::uint64_t*>(Platform::GetMem(RoomBytes));
   std::size_t Count;
-  Detail::DecimalToLimbs(Digits, Limbs, Count);  // digits only, checked above
+  if (Digits.size() < BigArith::Limbs::FromDecimalLargeFrom) {
+    Detail::DecimalToLimbs(Digits, Limbs, Count);  // digits only, checked above
+  } else {
+    Detail::Scratch<std::uint64_t> Work(BigArith::Limbs::FromDecimalLargeScratch(Digits.size()));
+    BigArith::Limbs::FromDecimalLarge(Limbs, Digits, Count, Work.Get());
+  }
   if (Detail::WordsInLimbs(Limbs, Count) > MaxWords) {
     Platform::FreeMem(Limbs, RoomBytes);
     return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});

@@ -15,6 +15,15 @@
 
 namespace BigArith::Detail {
 
+// The base-10^16 digits of a long magnitude by divide and conquer, with
+// working space of its own; out of line, so that the sizes text meets keep
+// the short code above.
+[[gnu::noinline]] inline std::size_t LongDecimalChunks(std::uint64_t* r, std::uint64_t* a,
+                                                       std::size_t n) {
+  Scratch<std::uint64_t> Work(Limbs::ToDecimalChunksLargeScratch(n));
+  return Limbs::ToDecimalChunksLarge(r, a, n, Work.Get());
+}
+
 // Calls Piece(std::string_view) for each piece of the magnitude of Rec (not
 // zero). The digits are computed first into working arrays of its own (on
 // the stack for the sizes text meets), so Piece may change the number the
@@ -35,7 +44,9 @@ template <class PieceFn>
     std::uint64_t* Magnitude = Work.Get();  // the kernel uses up its input
     std::uint64_t* Chunks = Magnitude + LimbCount;
     ReadLimbs(Rec, Magnitude);
-    const std::size_t Count = Limbs::ToDecimalChunks(Chunks, Magnitude, LimbCount);
+    const std::size_t Count = LimbCount < Limbs::ToDecimalChunksLargeFrom
+                                  ? Limbs::ToDecimalChunks(Chunks, Magnitude, LimbCount)
+                                  : LongDecimalChunks(Chunks, Magnitude, LimbCount);
     for (std::size_t I = 0; I < Count; ++I)
       for (std::uint64_t C = Chunks[I], K = 0; K < 4; ++K, C /= 10000)
         Bdn[BdnLen++] = static_cast<std::uint16_t>(C % 10000);

@@ -119,4 +119,26 @@ BIGARITH_API bool FromDecimal(Limb* r, std::string_view digits, std::size_t& cou
 // non-zero. a is used up (left zero). r needs room for 20 * n / 16 + 1 limbs.
 BIGARITH_API std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n);
 
+// The same two conversions by divide and conquer, for long numbers: the text
+// is split in halves and the parts joined by a product with a power of 10^16;
+// the limbs are divided by such a power, through its reciprocal, and the
+// quotient and the remainder converted in turn. The powers are computed in
+// the working space at each call (nothing is kept between calls). Below the
+// lengths that follow, where the quadratic kernels above are faster, they are
+// those kernels and need no working space.
+inline constexpr std::size_t FromDecimalLargeFrom = 1400;    // digits
+inline constexpr std::size_t ToDecimalChunksLargeFrom = 64;  // limbs
+
+// Limbs of working space FromDecimalLarge needs for a text of that many digits.
+BIGARITH_API std::size_t FromDecimalLargeScratch(std::size_t digits);
+// As FromDecimal, r with the same room; scratch holds
+// FromDecimalLargeScratch(digits.size()) limbs, left with working values.
+BIGARITH_API bool FromDecimalLarge(Limb* r, std::string_view digits, std::size_t& count,
+                                   Limb* scratch);
+// Limbs of working space ToDecimalChunksLarge needs for an n-limb number.
+BIGARITH_API std::size_t ToDecimalChunksLargeScratch(std::size_t n);
+// As ToDecimalChunks, r with the same room, a used up; scratch holds
+// ToDecimalChunksLargeScratch(n) limbs, left with working values.
+BIGARITH_API std::size_t ToDecimalChunksLarge(Limb* r, Limb* a, std::size_t n, Limb* scratch);
+
 }  // namespace BigArith::Limbs

@@ -1,0 +1,288 @@
+// Powers of the decimal chunk, reciprocals by Newton's iteration and
+// division through a reciprocal (Barrett's method), for the
+// divide-and-conquer conversions.
+#include "bigarith/limbs/powers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bigarith/limbs.h"
+
+namespace BigArith::Detail {
+
+using namespace Limbs;
+
+namespace {
+
+// Below this many limbs a reciprocal comes from long division.
+constexpr std::size_t ReciprocalThreshold = 32;
+
+// r := a * b for operands in either order (both lengths at least 1), the
+// product's working space taken from arena for the call only.
+void MulAny(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Arena arena) {
+  if (an >= bn) {
+    Mul(r, a, an, b, bn, arena.Take(MulScratch(an, bn)));
+  } else {
+    Mul(r, b, bn, a, an, arena.Take(MulScratch(bn, an)));
+  }
+}
+
+// Working space for any product of operands of at most m limbs each.
+std::size_t MulRoom(std::size_t m) {
+  return MulScratch(m, m) + 2 * m + 16;
+}
+
+}  // namespace
+
+void BuildPowers(PowerTable& t, unsigned levels, Arena& arena) {
+  assert(levels >= 1 && levels <= MaxPowerLevels);
+  Limb* p = arena.Take(1);
+  p[0] = DecimalChunk;
+  t.Digits[0] = p;
+  t.Len[0] = 1;
+  t.Zeros[0] = 0;
+  for (unsigned k = 1; k < levels; ++k) {
+    const std::size_t n = t.Len[k - 1];
+    Limb* sq = arena.Take(2 * n);
+    Arena work = arena;
+    Sqr(sq, t.Digits[k - 1], n, work.Take(SqrScratch(n)));
+    // The square of an odd-free part may end in a zero limb or not.
+    std::size_t low = 0;
+    while (sq[low] == 0)
+      ++low;
+    t.Digits[k] = sq + low;
+    t.Len[k] = 2 * n - low - (sq[2 * n - 1] == 0 ? 1 : 0);
+    t.Zeros[k] = 2 * t.Zeros[k - 1] + low;
+  }
+  t.Levels = levels;
+}
+
+std::size_t PowersScratch(unsigned levels) {
+  // Level k has at most 2^k limbs of digits (10^16 is below 2^64), and its
+  // square's working space is needed only while it is computed.
+  std::size_t limbs = 1, most = 0;
+  for (unsigned k = 1; k < levels; ++k) {
+    const std::size_t n = std::size_t{1} << (k - 1);
+    limbs += 2 * n;
+    most = std::max(most, SqrScratch(n));
+  }
+  return limbs + most;
+}
+
+// With h = n / 2 + 1 top limbs of d, xh near B^(2h) / dh by recursion, and
+// x0 = xh * B^(n-h): the error e = B^(2n) - x0 * d is below 4 * B^(2n-h) in
+// size, and one Newton step x1 = x0 + x0 * e / B^(2n), with e cut to its
+// limbs from n - h on, leaves x1 within a few units of the reciprocal (the
+// step squares the relative error, below B^-h, and the cuts lose units).
+void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
+  assert(n >= 1 && d[n - 1] >> 63 == 1);
+  if (n < ReciprocalThreshold) {
+    Limb* u = arena.Take(2 * n + 2);
+    std::fill(u, u + 2 * n, Limb{0});
+    u[2 * n] = 1;
+    Limb* q = arena.Take(n + 2);
+    DivRem(q, u, 2 * n + 1, d, n);
+    std::memcpy(x, q, (n + 1) * sizeof(Limb));
+    return;
+  }
+  const std::size_t h = n / 2 + 1;
+  Limb* xh = arena.Take(h + 1);
+  Reciprocal(xh, d + (n - h), h, arena);
+  const std::size_t xhn = Normalized(xh, h + 1);
+
+  // t := xh * d, so that x0 * d = t * B^(n-h); t below 2 * B^(n+h).
+  Limb* t = arena.Take(n + h + 1);
+  MulAny(t, xh, xhn, d, n, arena);
+  std::fill(t + xhn + n, t + n + h + 1, Limb{0});
+  // e / B^(n-h) = B^(n+h) - t, in size and sign.
+  Limb* e = arena.Take(n + h + 1);
+  bool negative;
+  if (t[n + h] != 0) {  // t >= B^(n+h)
+    negative = true;
+    std::memcpy(e, t, (n + h + 1) * sizeof(Limb));
+    Sub1(e + n + h, e + n + h, 1, 1);
+  } else {
+    negative = false;
+    std::fill(e, e + n + h, Limb{0});
+    Sub(e, e, n + h, t, n + h);  // B^(n+h) - t, the borrow taken as B^(n+h)
+    e[n + h] = 0;
+    if (Normalized(t, n + h) == 0) e[n + h] = 1;
+  }
+  const std::size_t en = Normalized(e, n + h + 1);
+
+  // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed.
+  std::fill(x, x + (n - h), Limb{0});
+  std::memcpy(x + (n - h), xh, (h + 1) * sizeof(Limb));
+  if (en != 0) {
+    Limb* c = arena.Take(xhn + en);
+    MulAny(c, xh, xhn, e, en, arena);
+    if (xhn + en > 2 * h) {
+      const std::size_t cn = Normalized(c + 2 * h, xhn + en - 2 * h);
+      if (cn != 0) {
+        if (negative) {
+          Sub(x, x, n + 1, c + 2 * h, cn);
+          Sub1(x, x, n + 1, 1);
+        } else {
+          Add(x, x, n + 1, c + 2 * h, cn);
+        }
+      }
+    }
+  }
+}
+
+std::size_t ReciprocalScratch(std::size_t n) {
+  if (n < ReciprocalThreshold) return 3 * n + 4;
+  const std::size_t h = n / 2 + 1;
+  // xh, t, e and c in turn, each product's space above them.
+  const std::size_t t = (h + 1) + (n + h + 1), e = t + (n + h + 1), c = e + (n + 2 * h + 2);
+  return std::max({h + 1 + ReciprocalScratch(h), t + MulRoom(n + h + 1), c + MulRoom(n + h + 1)});
+}
+
+// q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is
+// within a few units of the quotient (2 below it at most, were Inv exact);
+// the remainder's loops make up the difference. The product q0 * D skips the
+// divisor's zero limbs.
+std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
+  const std::size_t n = d.N;
+  assert(an <= 2 * n);
+  if (an < n) return 0;
+  Limb* u = arena.Take(an + 1);
+  if (d.Shift != 0) {
+    u[an] = LShift(u, a, an, d.Shift);
+  } else {
+    std::memcpy(u, a, an * sizeof(Limb));
+    u[an] = 0;
+  }
+  const std::size_t un = an + 1;
+  const Limb* u1 = u + (n - 1);
+  const std::size_t u1n = Normalized(u1, un - (n - 1));
+  assert(u1n <= n + 1);  // a below d * B^N
+  const std::size_t qroom = an - n + 1;
+  std::fill(q, q + qroom, Limb{0});
+  std::size_t qn = 0;
+  if (u1n != 0) {
+    Limb* p = arena.Take(u1n + n + 1);
+    MulAny(p, u1, u1n, d.Inv, n + 1, arena);
+    if (u1n + n + 1 > n + 1) {
+      qn = Normalized(p + (n + 1), u1n);
+      assert(qn <= qroom);
+      std::memcpy(q, p + (n + 1), qn * sizeof(Limb));
+    }
+  }
+  // u := u - q0 * D * B^Zeros, all in its low n + 1 limbs (the rest cancels).
+  // With the reciprocal a few units off, q0 may be above the quotient too:
+  // then u went below zero, and D goes back until it is not.
+  if (qn != 0) {
+    Limb* p = arena.Take(qn + d.Len);
+    MulAny(p, q, qn, d.D, d.Len, arena);
+    const std::size_t pn = Normalized(p, qn + d.Len);
+    assert(pn <= un - d.Zeros);
+    if (Sub(u + d.Zeros, u + d.Zeros, un - d.Zeros, p, pn) != 0) {
+      do {
+        Sub1(q, q, qroom, 1);
+      } while (Add(u + d.Zeros, u + d.Zeros, un - d.Zeros, d.D, d.Len) == 0);
+    }
+  }
+  // While u >= D * B^Zeros: u -= D * B^Zeros, q += 1.
+  for (;;) {
+    if (Normalized(u + n, un - n) == 0 && Cmp(u + d.Zeros, d.D, d.Len) < 0) break;
+    Sub(u + d.Zeros, u + d.Zeros, un - d.Zeros, d.D, d.Len);
+    Add1(q, q, qroom, 1);
+  }
+  if (d.Shift != 0) RShift(u, u, n, d.Shift);
+  std::memcpy(a, u, n * sizeof(Limb));
+  std::fill(a + n, a + an, Limb{0});
+  return Normalized(q, qroom);
+}
+
+std::size_t DivByReciprocalScratch(std::size_t n) {
+  // an is below 2n: u, then the larger of the two products with its space.
+  return (2 * n + 1) + (3 * n + 1) + (3 * n) + MulRoom(2 * n);
+}
+
+// The first block is the top an - c * N limbs (N to 2N - 1 of them, so
+// below d * B^N), each later one the last remainder and N more limbs.
+std::size_t DivLongByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
+  const std::size_t n = d.N;
+  assert(an >= n);
+  if (an < 2 * n) return DivByReciprocal(q, a, an, d, arena);
+  const std::size_t c = (an - n) / n;
+  std::size_t at = c * n;
+  const std::size_t qn = DivByReciprocal(q + at, a + at, an - at, d, arena);
+  std::fill(q, q + at, Limb{0});
+  Limb* part = arena.Take(n + 1);
+  while (at != 0) {
+    at -= n;
+    DivByReciprocal(part, a + at, 2 * n, d, arena);
+    assert(part[n] == 0);
+    std::memcpy(q + at, part, n * sizeof(Limb));
+  }
+  return qn != 0 ? c * n + qn : Normalized(q, c * n);
+}
+
+std::size_t DivLongByReciprocalScratch(std::size_t n) {
+  return n + 1 + DivByReciprocalScratch(n);
+}
+
+// With m = an - N + 3 top limbs Dt of the divisor (all of it when it has
+// fewer), q0 = floor(A' / Dt) for A' the limbs of A = a * 2^Shift from N - m
+// on, is at least the quotient (A / D is below (A' + 1) / Dt) and at most 2
+// above it (Dt is at least B^m / 2 and q0 below B^(m-2)); D goes back until
+// the remainder is not below zero.
+std::size_t DivByTop(Limb* q, Limb* a, std::size_t an, const Limb* dd, std::size_t len,
+                     std::size_t zeros, unsigned shift, Arena arena) {
+  const std::size_t n = len + zeros;
+  assert(an < 2 * n);
+  if (an < n) return 0;
+  const std::size_t qroom = an - n + 1;
+  const std::size_t m = std::min(qroom + 2, len);  // all of d: q0 is exact
+  Limb* u = arena.Take(an + 1);
+  if (shift != 0) {
+    u[an] = LShift(u, a, an, shift);
+  } else {
+    std::memcpy(u, a, an * sizeof(Limb));
+    u[an] = 0;
+  }
+  const std::size_t un = an + 1;
+  // q0 from the top: A' (un - (n - m) limbs) by Dt through Dt's reciprocal.
+  const Limb* dt = dd + (len - m);
+  Limb* inv = arena.Take(m + 1);
+  Reciprocal(inv, dt, m, arena);
+  const Divisor top{dt, m, 0, m, 0, inv};
+  const std::size_t wn = un - (n - m);
+  Limb* w = arena.Take(wn);
+  std::memcpy(w, u + (n - m), wn * sizeof(Limb));
+  Limb* q0 = arena.Take(wn - m + 1);
+  std::size_t q0n = DivLongByReciprocal(q0, w, wn, top, arena);
+  // u := A - q0 * D, adding D back while it is below zero.
+  if (q0n != 0) {
+    Limb* p = arena.Take(q0n + len);
+    MulAny(p, q0, q0n, dd, len, arena);
+    const std::size_t pn = Normalized(p, q0n + len);
+    assert(pn <= un - zeros);
+    if (Sub(u + zeros, u + zeros, un - zeros, p, pn) != 0) {
+      do {
+        Sub1(q0, q0, wn - m + 1, 1);
+      } while (Add(u + zeros, u + zeros, un - zeros, dd, len) == 0);
+    }
+    q0n = Normalized(q0, wn - m + 1);
+  }
+  assert(Normalized(u + n, un - n) == 0 && Cmp(u + zeros, dd, len) < 0);
+  assert(q0n <= qroom);
+  std::memcpy(q, q0, q0n * sizeof(Limb));
+  std::fill(q + q0n, q + qroom, Limb{0});
+  if (shift != 0) RShift(u, u, n, shift);
+  std::memcpy(a, u, n * sizeof(Limb));
+  std::fill(a + n, a + an, Limb{0});
+  return q0n;
+}
+
+std::size_t DivByTopScratch(std::size_t n) {
+  // u, Dt's reciprocal, A', q0, then the larger of the reciprocal's and the
+  // division's space and the product with its space.
+  return 2 * n + (n + 1) + (2 * n) + (n + 1) +
+         std::max(
+             {ReciprocalScratch(n), DivLongByReciprocalScratch(n), 2 * n + 1 + MulRoom(2 * n)});
+}
+
+}  // namespace BigArith::Detail
