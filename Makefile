@@ -52,7 +52,7 @@ bench:
 	$(call configure,-DBIGARITH_BUILD_BENCH=ON)
 	@if grep -q '^bigarith: .*no benchmarks' $(BUILD_DIR)/configure.log; then \
 	  echo "make bench: install what is named above"; exit 1; fi
-	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd arith_bench
+	@$(CMAKE) --build $(BUILD_DIR) --parallel $(JOBS) --target bigarith_bench bigarith_count gcd arith_bench convert_bench
 	@$(CMAKE) -S . -B $(BUILD_DIR)/dynamic -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBIGARITH_STATIC_PROGRAM=OFF \
 	    -DBIGARITH_BUILD_TESTS=OFF -DBIGARITH_BUILD_BENCH=OFF >$(BUILD_DIR)/dynamic.log 2>&1 && \
 	  $(CMAKE) --build $(BUILD_DIR)/dynamic --parallel $(JOBS) --target gcd >>$(BUILD_DIR)/dynamic.log 2>&1 || \
@@ -60,6 +60,7 @@ bench:
 	$(BUILD_DIR)/bin/bigarith_bench --benchmark_min_time=0.1 --benchmark_repetitions=5 \
 	    --benchmark_enable_random_interleaving=true
 	$(BUILD_DIR)/bin/arith_bench --benchmark_min_time=0.2
+	$(BUILD_DIR)/bin/convert_bench --benchmark_min_time=0.2
 	bench/instructions $(BUILD_DIR)/bin/bigarith_count
 	bench/python-peers $(BUILD_DIR)/bin/bigarith_count $(BUILD_DIR)/bin/bigarith_bench
 	bench/whole-process $(BUILD_DIR)/bin/gcd $(BUILD_DIR)/dynamic/bin/gcd
