@@ -28,22 +28,10 @@ constexpr std::size_t MaxDigits = 157822;
 }  // namespace
 
 ParseResult Parse(std::string_view Text) {
-  if (Text.empty()) return ParseResult(ParseError{ParseErrorKind::Empty, 0});
-  std::int8_t Sign = 1;
-  std::size_t First = 0;
-  if (Text[0] == '+' || Text[0] == '-') {
-    Sign = Text[0] == '-' ? -1 : 1;
-    First = 1;
-  }
-  if (First == Text.size()) return ParseResult(ParseError{ParseErrorKind::SignOnly, First});
-  for (std::size_t I = First; I < Text.size(); ++I) {
-    if (Text[I] < '0' || Text[I] > '9') {
-      return ParseResult(ParseError{ParseErrorKind::BadCharacter, I});
-    }
-  }
-  while (First < Text.size() && Text[First] == '0')
-    ++First;
-  const std::string_view Digits = Text.substr(First);
+  std::int8_t Sign;
+  std::string_view Digits;
+  ParseError Error;
+  if (!Detail::SplitSignAndDigits(Text, 10, Sign, Digits, Error)) return ParseResult(Error);
   BigInt X;
   if (Digits.empty()) return ParseResult(std::move(X));
   if (Digits.size() > MaxDigits) return ParseResult(ParseError{ParseErrorKind::TooLarge, 0});

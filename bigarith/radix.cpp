@@ -135,22 +135,10 @@ ParseResult Parse(std::string_view Text, int Base) {
   if (Base < 2 || Base > 36) return ParseResult(ParseError{ParseErrorKind::BadBase, 0});
   if (Base == 10) return Parse(Text);
   const auto B = static_cast<unsigned>(Base);
-  if (Text.empty()) return ParseResult(ParseError{ParseErrorKind::Empty, 0});
-  std::int8_t Sign = 1;
-  std::size_t First = 0;
-  if (Text[0] == '+' || Text[0] == '-') {
-    Sign = Text[0] == '-' ? -1 : 1;
-    First = 1;
-  }
-  if (First == Text.size()) return ParseResult(ParseError{ParseErrorKind::SignOnly, First});
-  for (std::size_t I = First; I < Text.size(); ++I) {
-    if (Detail::DigitValue(Text[I]) >= B) {
-      return ParseResult(ParseError{ParseErrorKind::BadCharacter, I});
-    }
-  }
-  while (First < Text.size() && Text[First] == '0')
-    ++First;
-  const std::string_view Digits = Text.substr(First);
+  std::int8_t Sign;
+  std::string_view Digits;
+  ParseError Error;
+  if (!Detail::SplitSignAndDigits(Text, B, Sign, Digits, Error)) return ParseResult(Error);
   BigInt X;
   if (Digits.empty()) return ParseResult(std::move(X));
   const ParseResult TooLarge(ParseError{ParseErrorKind::TooLarge, 0});

@@ -6,8 +6,10 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "bigarith/bigarith.h"
+#include "bigarith/cxx.h"
 
 namespace BigArith::Detail {
 
@@ -27,6 +29,38 @@ inline constexpr struct DigitTable {
 
 inline unsigned DigitValue(char C) {
   return DigitValues.Value[static_cast<unsigned char>(C)];
+}
+
+// Text's optional sign and its digits in Base (2 to 36), the leading zeros
+// dropped, as Parse reads them: Sign and Digits are set and true returned,
+// or Error gets the text's first fault (Empty, SignOnly, or BadCharacter at
+// its 0-based index) and false is returned.
+inline bool SplitSignAndDigits(std::string_view Text, unsigned Base, std::int8_t& Sign,
+                               std::string_view& Digits, ParseError& Error) {
+  if (Text.empty()) {
+    Error = ParseError{ParseErrorKind::Empty, 0};
+    return false;
+  }
+  Sign = 1;
+  std::size_t First = 0;
+  if (Text[0] == '+' || Text[0] == '-') {
+    Sign = Text[0] == '-' ? -1 : 1;
+    First = 1;
+  }
+  if (First == Text.size()) {
+    Error = ParseError{ParseErrorKind::SignOnly, First};
+    return false;
+  }
+  for (std::size_t I = First; I < Text.size(); ++I) {
+    if (DigitValue(Text[I]) >= Base) {
+      Error = ParseError{ParseErrorKind::BadCharacter, I};
+      return false;
+    }
+  }
+  while (First < Text.size() && Text[First] == '0')
+    ++First;
+  Digits = Text.substr(First);
+  return true;
 }
 
 // At least the number of digits of the magnitude of Rec in Base.
