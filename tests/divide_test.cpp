@@ -229,6 +229,72 @@ TEST_F(DivideTest, LongPathShapes) {
   EXPECT_EQ(R.Number->MemLen, 2);
 }
 
+// A target that alone holds a record of the very shape a result needs takes
+// the result in its own array; one whose record is shared, or of another
+// size, gets a new record, and the other holders keep their value.
+TEST_F(DivideTest, ResultsGoIntoTargetsOwnArraysOnlyWhenTheShapesAgree) {
+  struct Case {
+    Words B, C, Q, R;
+  };
+  const Case Cases[] = {
+      {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
+      {{1, 2, 3}, {5, 6}, {32767}, {32774, 5}},
+      {{100, 0, 1}, {7}, {18738, 9362}, {6}},  // single-word path
+  };
+  for (const Case& C : Cases) {
+    BigInt B, D, Q, R;
+    SetWords(B, -1, C.B);
+    SetWords(D, 1, C.C);
+    Divide(Q, B, D, R);
+    const BigArith::PBigStruct QRec = Q.Number, RRec = R.Number;
+    const BigArith::PWordArray QData = Q.Number->Data, RData = R.Number->Data;
+    const std::uint16_t QMem = Q.Number->MemLen;
+
+    // Held alone, same shapes: the same records and arrays, the same value.
+    Divide(Q, B, D, R);
+    EXPECT_EQ(Q.Number->Data, QData);
+    EXPECT_EQ(R.Number->Data, RData);
+    EXPECT_EQ(WordsOf(Q), C.Q);
+    EXPECT_EQ(WordsOf(R), C.R);
+    EXPECT_EQ(Q.Number->Sign, -1);
+    EXPECT_EQ(R.Number->Sign, -1);
+
+    // Shared: the other holders keep the old value, the targets get new records.
+    const BigInt QKeep(Q), RKeep(R);
+    SetWords(B, 1, C.B);
+    Divide(Q, B, D, R);
+    EXPECT_NE(Q.Number, QRec);
+    EXPECT_NE(R.Number, RRec);
+    EXPECT_EQ(QKeep.Number->Sign, -1);
+    EXPECT_EQ(RKeep.Number->Sign, -1);
+    EXPECT_EQ(WordsOf(RKeep), C.R);
+    EXPECT_EQ(WordsOf(Q), C.Q);
+    EXPECT_EQ(Q.Number->Sign, 1);
+    EXPECT_EQ(R.Number->Sign, 1);
+    EXPECT_EQ(Q.Number->MemLen, QMem);
+    EXPECT_EQ(R.Number->MemLen, C.R.size());
+
+    // In place again, with the other sign.
+    const BigArith::PWordArray QNew = Q.Number->Data, RNew = R.Number->Data;
+    SetWords(B, -1, C.B);
+    Divide(Q, B, D, R);
+    EXPECT_EQ(Q.Number->Data, QNew);
+    EXPECT_EQ(R.Number->Data, RNew);
+    EXPECT_EQ(Q.Number->Sign, -1);
+    EXPECT_EQ(R.Number->Sign, -1);
+
+    // Another size: the remainder's array stays exact, the quotient's the working size.
+    BigInt Q2, R2;
+    SetWords(Q2, 1, Words(QMem + 1, 1));
+    SetWords(R2, 1, Words(C.R.size() + 1, 1));
+    Divide(Q2, B, D, R2);
+    EXPECT_EQ(WordsOf(Q2), C.Q);
+    EXPECT_EQ(WordsOf(R2), C.R);
+    EXPECT_EQ(Q2.Number->MemLen, QMem);
+    EXPECT_EQ(R2.Number->MemLen, C.R.size());
+  }
+}
+
 TEST_F(DivideTest, RemainderTargetSharingTheDivisor) {
   BigInt U, V, R;
   SetWords(U, 1, {100});
@@ -283,6 +349,7 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
       {{100}, {7}, {14}, {2}},                         // single-word path
       {{5}, {0, 1}, {}, {5}},                          // shorter dividend
       {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
+      {{1, 2, 3}, {5, 6}, {32767}, {32774, 5}},        // either result fits the divisor's array
   };
   // Where quotient and remainder go: a separate object, the dividend or the divisor.
   enum Target { Separate, Dividend, Divisor };
