@@ -7,6 +7,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/branches.h"
 #include "support/capture.h"
 #include "support/kernels.h"
 #include "support/ledger.h"
@@ -61,17 +62,29 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
   struct Case {
     const char* What;
     Limbs U, V, Q, R;
+    std::uint64_t AddBacks;
   };
   const Case Cases[] = {
-      {"add-back, then the largest digit", {0, 0, 0, 1}, {1, 0, 1}, {Max}, {1, Max}},
+      {"add-back, then the largest digit", {0, 0, 0, 1}, {1, 0, 1}, {Max}, {1, Max}, 1},
       {"largest digit, correction test skipped",
        {0, 1, Half - 1},
        {2, Half - 1},
        {Max},
-       {2, Half - 2}},
-      {"corrected twice", {0, 0, Half - 1}, {Max - 1, Half}, {Max - 3}, {Max - 7, 5}},
+       {2, Half - 2},
+       0},
+      {"corrected twice", {0, 0, Half - 1}, {Max - 1, Half}, {Max - 3}, {Max - 7, 5}, 0},
+      // The trial digit 2 is one too large by exactly the bit that the
+      // divisor's third limb shifts into the second: the correction test
+      // sees it only with that bit, and without the test the step adds back.
+      {"corrected by the bit shifted in from the divisor's third limb",
+       {Half, Max - 1, Half + 1},
+       {Half + 1, Max, Half / 2},
+       {1},
+       {Max, Max - 1, Half / 2},
+       0},
   };
   for (const Case& C : Cases) {
+    const std::uint64_t AddBacksBefore = BigArith::Detail::DivBranches().AddBack;
     Limbs U = C.U;
     U.push_back(0x5A5A5A5A);  // working limb
     Limbs Q(C.U.size() - C.V.size() + 1, 0x5A5A5A5A);
@@ -82,6 +95,7 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
       Q.pop_back();
     EXPECT_EQ(Q, C.Q) << C.What;
     EXPECT_EQ(U, C.R) << C.What;
+    EXPECT_EQ(BigArith::Detail::DivBranches().AddBack - AddBacksBefore, C.AddBacks) << C.What;
   }
 }
 
