@@ -227,26 +227,37 @@ void TextRows() {
 // --- division -------------------------------------------------------------
 
 void DivideRows() {
-  std::mt19937_64 Rng(47);
-  const std::string A = RandomDigits(Rng, 255), B = RandomDigits(Rng, 128);
-  benchmark::RegisterBenchmark("Divide 255 by 128 digits:Divide", [A, B](benchmark::State& S) {
-    BigInt X, Y, Q, R;
-    X.AssignString(A);
-    Y.AssignString(B);
-    BigArith::Divide(Q, X, Y, R);
-    Mpz MQ, MR;
-    mpz_tdiv_qr(MQ, MR, Mpz(A), Mpz(B));
-    Verify(Text(Q) == MQ.Dec() && Text(R) == MR.Dec(), "Divide");
+  const Pairs D = DividePairs();
+  benchmark::RegisterBenchmark("Divide 255 by 128 digits:Divide", [D](benchmark::State& S) {
+    std::vector<BigInt> X(D.size()), Y(D.size());
+    BigInt Q, R;
+    for (std::size_t I = 0; I < D.size(); ++I) {
+      X[I].AssignString(D[I].A);
+      Y[I].AssignString(D[I].B);
+      BigArith::Divide(Q, X[I], Y[I], R);
+      Mpz MQ, MR;
+      mpz_tdiv_qr(MQ, MR, Mpz(D[I].A), Mpz(D[I].B));
+      Verify(Text(Q) == MQ.Dec() && Text(R) == MR.Dec(), "Divide");
+    }
     for (auto _ : S) {
-      BigArith::Divide(Q, X, Y, R);
-      benchmark::DoNotOptimize(Q.Number);
+      for (std::size_t I = 0; I < D.size(); ++I) {
+        BigArith::Divide(Q, X[I], Y[I], R);
+        benchmark::DoNotOptimize(Q.Number);
+      }
     }
   });
-  benchmark::RegisterBenchmark("Divide 255 by 128 digits:mpz_tdiv_qr", [A, B](benchmark::State& S) {
-    Mpz MX(A), MY(B), MQ, MR;
+  benchmark::RegisterBenchmark("Divide 255 by 128 digits:mpz_tdiv_qr", [D](benchmark::State& S) {
+    std::vector<Mpz> X(D.size()), Y(D.size());
+    for (std::size_t I = 0; I < D.size(); ++I) {
+      mpz_set_str(X[I], D[I].A.c_str(), 10);
+      mpz_set_str(Y[I], D[I].B.c_str(), 10);
+    }
+    Mpz MQ, MR;
     for (auto _ : S) {
-      mpz_tdiv_qr(MQ, MR, MX, MY);
-      benchmark::DoNotOptimize(MQ.get());
+      for (std::size_t I = 0; I < D.size(); ++I) {
+        mpz_tdiv_qr(MQ, MR, X[I], Y[I]);
+        benchmark::DoNotOptimize(MQ.get());
+      }
     }
   });
 }

@@ -139,24 +139,56 @@ std::map<std::string, Row> Rows() {
                         CALLGRIND_TOGGLE_COLLECT;
                       },
                       R["write255"].Peer};
-  std::mt19937_64 Rng(47);
-  const std::string A = RandomDigits(Rng, 255), B = RandomDigits(Rng, 128);
-  R["divide255by128"] = {[A, B](long K) {
-                           BigInt X, Y, Q, Rm;
-                           X.AssignString(A);
-                           Y.AssignString(B);
-                           CALLGRIND_TOGGLE_COLLECT;
-                           for (long I = 0; I < K; ++I)
-                             BigArith::Divide(Q, X, Y, Rm);
-                           CALLGRIND_TOGGLE_COLLECT;
-                         },
-                         [A, B](long K) {
-                           TestSupport::Mpz X(A), Y(B), Q, Rm;
-                           CALLGRIND_TOGGLE_COLLECT;
-                           for (long I = 0; I < K; ++I)
-                             mpz_tdiv_qr(Q, Rm, X, Y);
-                           CALLGRIND_TOGGLE_COLLECT;
-                         }};
+  // Division over its pairs in turn: into the same targets, each call, and
+  // into new ones (made and ended around each call, on both sides).
+  const Pairs D = DividePairs();
+  auto OnBigInts = [D](auto Call) {
+    return [D, Call](long K) {
+      std::vector<BigInt> X(D.size()), Y(D.size());
+      for (std::size_t I = 0; I < D.size(); ++I) {
+        X[I].AssignString(D[I].A);
+        Y[I].AssignString(D[I].B);
+      }
+      BigInt Q, Rm;
+      CALLGRIND_TOGGLE_COLLECT;
+      for (long I = 0; I < K; ++I)
+        Call(Q, X[I % D.size()], Y[I % D.size()], Rm);
+      CALLGRIND_TOGGLE_COLLECT;
+    };
+  };
+  auto OnMpz = [D](auto Call) {
+    return [D, Call](long K) {
+      std::vector<TestSupport::Mpz> X(D.size()), Y(D.size());
+      for (std::size_t I = 0; I < D.size(); ++I) {
+        mpz_set_str(X[I], D[I].A.c_str(), 10);
+        mpz_set_str(Y[I], D[I].B.c_str(), 10);
+      }
+      TestSupport::Mpz Q, Rm;
+      CALLGRIND_TOGGLE_COLLECT;
+      for (long I = 0; I < K; ++I)
+        Call(Q, Rm, X[I % D.size()], Y[I % D.size()]);
+      CALLGRIND_TOGGLE_COLLECT;
+    };
+  };
+  R["divide255by128"] = {
+      OnBigInts([](BigInt& Q, const BigInt& X, const BigInt& Y, BigInt& Rm) {
+        BigArith::Divide(Q, X, Y, Rm);
+      }),
+      OnMpz([](TestSupport::Mpz& Q, TestSupport::Mpz& Rm, const TestSupport::Mpz& X,
+               const TestSupport::Mpz& Y) { mpz_tdiv_qr(Q, Rm, X, Y); })};
+  R["divide255by128new"] = {OnBigInts([](BigInt&, const BigInt& X, const BigInt& Y, BigInt&) {
+                              BigInt Q, Rm;
+                              BigArith::Divide(Q, X, Y, Rm);
+                            }),
+                            OnMpz([](TestSupport::Mpz&, TestSupport::Mpz&,
+                                     const TestSupport::Mpz& X, const TestSupport::Mpz& Y) {
+                              mpz_t Q, Rm;
+                              mpz_init(Q);
+                              mpz_init(Rm);
+                              mpz_tdiv_qr(Q, Rm, X, Y);
+                              mpz_clear(Q);
+                              mpz_clear(Rm);
+                            })};
   return R;
 }
 

@@ -42,6 +42,18 @@ inline Pairs RandomPairs(std::size_t Digits, unsigned Seed, std::size_t Count) {
   return P;
 }
 
+// The division rows' 16 different pairs: a 255-digit dividend, a 128-digit
+// divisor.
+inline Pairs DividePairs() {
+  std::mt19937_64 Rng(47);
+  Pairs P;
+  for (int I = 0; I < 16; ++I) {
+    std::string A = RandomDigits(Rng, 255);
+    P.push_back({std::move(A), RandomDigits(Rng, 128)});
+  }
+  return P;
+}
+
 // The Count pairs of neighbouring Fibonacci numbers (the most Euclid steps
 // for their size) below Digits + 1 digits, largest first: 255 digits gives
 // 248 to 255 digits for 32 pairs.

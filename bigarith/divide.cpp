@@ -2,6 +2,8 @@
 //
 // Everything needed from the operands is read before any target is changed,
 // so a target may be an operand itself.
+#include <atomic>
+
 #include "bigarith/arith.h"
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
@@ -10,8 +12,50 @@
 
 namespace BigArith {
 
-using Detail::FreeWords;
 using Detail::NewWords;
+
+namespace {
+
+// Where a result of Len words, kept in an array of MemLen words, goes: the
+// target's own array when the target alone holds its record and that array
+// has exactly MemLen words, so that the result has the shape a new record
+// would give it and no block changes hands (a loop dividing into the same
+// targets allocates nothing); otherwise a new array, or none for zero.
+class ResultWords {
+ public:
+  ResultWords(BigInt* T, std::uint16_t Len, std::uint16_t MemLen)
+      : T_(T), Len_(Len), MemLen_(MemLen) {
+    TBigStruct* Rec = T->Number;
+    if (Len != 0 && Rec != nullptr && Rec->Data != nullptr && Rec->MemLen == MemLen &&
+        std::atomic_ref<std::uint16_t>(Rec->Refs).load(std::memory_order_acquire) == 1) {
+      Words_ = Rec->Data;
+      InPlace_ = true;
+    } else {
+      Words_ = Len != 0 ? NewWords(MemLen) : nullptr;
+    }
+  }
+  PWordArray Get() const { return Words_; }
+  std::uint16_t Len() const { return Len_; }
+  // T := Sign times the result.
+  void Finish(std::int8_t Sign) {
+    if (InPlace_) {
+      T_->Number->Sign = Sign;
+      T_->Number->Len = Len_;
+    } else if (Len_ == 0) {
+      T_->AssignZero();
+    } else {
+      T_->_NewNumber(Sign, Words_, Len_, MemLen_);
+    }
+  }
+
+ private:
+  BigInt* T_;
+  std::uint16_t Len_, MemLen_;
+  PWordArray Words_;
+  bool InPlace_ = false;
+};
+
+}  // namespace
 
 // The division proper. A null A means that only the remainder is wanted, a
 // null Res only the quotient; what is not wanted is not built. Both results
@@ -47,8 +91,7 @@ bool Detail::TryDivide(BigInt* A, const BigInt& B, const BigInt& C, BigInt* Res)
     return true;
   }
 
-  PWordArray Q = nullptr, R = nullptr;
-  std::uint16_t QLen = 0, QWords = 0, RLen = 0;
+  const auto QSign = static_cast<std::int8_t>(BSign * CSign);
   if (CLen == 1) {
     // One-word divisor: short division on the limbs of the dividend. The
     // quotient keeps a working array of BLen words.
@@ -59,15 +102,14 @@ bool Detail::TryDivide(BigInt* A, const BigInt& B, const BigInt& C, BigInt* Res)
     const std::uint16_t RWord = static_cast<std::uint16_t>(
         Limbs::DivRem1(A != nullptr ? U : nullptr, U, UL, C.Number->Data[0]));
     if (A != nullptr) {
-      QWords = BLen;
-      QLen = static_cast<std::uint16_t>(WordsInLimbs(U, UL));
-      Q = NewWords(QWords);
-      LimbsToWords(U, Q, QLen);
+      ResultWords Q(A, static_cast<std::uint16_t>(WordsInLimbs(U, UL)), BLen);
+      LimbsToWords(U, Q.Get(), Q.Len());
+      Q.Finish(QSign);
     }
-    if (RWord != 0 && Res != nullptr) {
-      RLen = 1;
-      R = NewWords(1);
-      R[0] = RWord;
+    if (Res != nullptr) {
+      ResultWords R(Res, RWord != 0 ? 1 : 0, 1);
+      if (RWord != 0) R.Get()[0] = RWord;
+      R.Finish(BSign);
     }
   } else {
     // Long division on limb copies. The quotient keeps an array of
@@ -80,22 +122,19 @@ bool Detail::TryDivide(BigInt* A, const BigInt& B, const BigInt& C, BigInt* Res)
     ReadLimbs(*B.Number, U);
     ReadLimbs(*C.Number, V);
     const std::size_t RL = Limbs::DivRem(A != nullptr ? QLimbs : nullptr, U, UL, V, VL);
-    if (Res != nullptr) {
-      RLen = static_cast<std::uint16_t>(WordsInLimbs(U, RL));
-      if (RLen != 0) {
-        R = NewWords(RLen);
-        LimbsToWords(U, R, RLen);
-      }
-    }
     if (A != nullptr) {
-      QWords = static_cast<std::uint16_t>(BLen - CLen + 1);
-      QLen = static_cast<std::uint16_t>(WordsInLimbs(QLimbs, QL));
-      Q = NewWords(QWords);
-      LimbsToWords(QLimbs, Q, QLen);
+      ResultWords Q(A, static_cast<std::uint16_t>(WordsInLimbs(QLimbs, QL)),
+                    static_cast<std::uint16_t>(BLen - CLen + 1));
+      LimbsToWords(QLimbs, Q.Get(), Q.Len());
+      Q.Finish(QSign);
+    }
+    if (Res != nullptr) {
+      const auto RLen = static_cast<std::uint16_t>(WordsInLimbs(U, RL));
+      ResultWords R(Res, RLen, RLen);
+      LimbsToWords(U, R.Get(), RLen);
+      R.Finish(BSign);
     }
   }
-  if (A != nullptr) Install(*A, static_cast<std::int8_t>(BSign * CSign), Q, QLen, QWords);
-  if (Res != nullptr) Install(*Res, BSign, R, RLen, RLen);
   return true;
 }
 

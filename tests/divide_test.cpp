@@ -7,6 +7,7 @@
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/branches.h"
 #include "support/capture.h"
 #include "support/kernels.h"
 #include "support/ledger.h"
@@ -61,17 +62,29 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
   struct Case {
     const char* What;
     Limbs U, V, Q, R;
+    std::uint64_t AddBacks;
   };
   const Case Cases[] = {
-      {"add-back, then the largest digit", {0, 0, 0, 1}, {1, 0, 1}, {Max}, {1, Max}},
+      {"add-back, then the largest digit", {0, 0, 0, 1}, {1, 0, 1}, {Max}, {1, Max}, 1},
       {"largest digit, correction test skipped",
        {0, 1, Half - 1},
        {2, Half - 1},
        {Max},
-       {2, Half - 2}},
-      {"corrected twice", {0, 0, Half - 1}, {Max - 1, Half}, {Max - 3}, {Max - 7, 5}},
+       {2, Half - 2},
+       0},
+      {"corrected twice", {0, 0, Half - 1}, {Max - 1, Half}, {Max - 3}, {Max - 7, 5}, 0},
+      // The trial digit 2 is one too large by exactly the bit that the
+      // divisor's third limb shifts into the second: the correction test
+      // sees it only with that bit, and without the test the step adds back.
+      {"corrected by the bit shifted in from the divisor's third limb",
+       {Half, Max - 1, Half + 1},
+       {Half + 1, Max, Half / 2},
+       {1},
+       {Max, Max - 1, Half / 2},
+       0},
   };
   for (const Case& C : Cases) {
+    const std::uint64_t AddBacksBefore = BigArith::Detail::DivBranches().AddBack;
     Limbs U = C.U;
     U.push_back(0x5A5A5A5A);  // working limb
     Limbs Q(C.U.size() - C.V.size() + 1, 0x5A5A5A5A);
@@ -82,6 +95,7 @@ TEST(LimbKernel, RareBranchesOfTheTrialDigit) {
       Q.pop_back();
     EXPECT_EQ(Q, C.Q) << C.What;
     EXPECT_EQ(U, C.R) << C.What;
+    EXPECT_EQ(BigArith::Detail::DivBranches().AddBack - AddBacksBefore, C.AddBacks) << C.What;
   }
 }
 
@@ -229,6 +243,72 @@ TEST_F(DivideTest, LongPathShapes) {
   EXPECT_EQ(R.Number->MemLen, 2);
 }
 
+// A target that alone holds a record of the very shape a result needs takes
+// the result in its own array; one whose record is shared, or of another
+// size, gets a new record, and the other holders keep their value.
+TEST_F(DivideTest, ResultsGoIntoTargetsOwnArraysOnlyWhenTheShapesAgree) {
+  struct Case {
+    Words B, C, Q, R;
+  };
+  const Case Cases[] = {
+      {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
+      {{1, 2, 3}, {5, 6}, {32767}, {32774, 5}},
+      {{100, 0, 1}, {7}, {18738, 9362}, {6}},  // single-word path
+  };
+  for (const Case& C : Cases) {
+    BigInt B, D, Q, R;
+    SetWords(B, -1, C.B);
+    SetWords(D, 1, C.C);
+    Divide(Q, B, D, R);
+    const BigArith::PBigStruct QRec = Q.Number, RRec = R.Number;
+    const BigArith::PWordArray QData = Q.Number->Data, RData = R.Number->Data;
+    const std::uint16_t QMem = Q.Number->MemLen;
+
+    // Held alone, same shapes: the same records and arrays, the same value.
+    Divide(Q, B, D, R);
+    EXPECT_EQ(Q.Number->Data, QData);
+    EXPECT_EQ(R.Number->Data, RData);
+    EXPECT_EQ(WordsOf(Q), C.Q);
+    EXPECT_EQ(WordsOf(R), C.R);
+    EXPECT_EQ(Q.Number->Sign, -1);
+    EXPECT_EQ(R.Number->Sign, -1);
+
+    // Shared: the other holders keep the old value, the targets get new records.
+    const BigInt QKeep(Q), RKeep(R);
+    SetWords(B, 1, C.B);
+    Divide(Q, B, D, R);
+    EXPECT_NE(Q.Number, QRec);
+    EXPECT_NE(R.Number, RRec);
+    EXPECT_EQ(QKeep.Number->Sign, -1);
+    EXPECT_EQ(RKeep.Number->Sign, -1);
+    EXPECT_EQ(WordsOf(RKeep), C.R);
+    EXPECT_EQ(WordsOf(Q), C.Q);
+    EXPECT_EQ(Q.Number->Sign, 1);
+    EXPECT_EQ(R.Number->Sign, 1);
+    EXPECT_EQ(Q.Number->MemLen, QMem);
+    EXPECT_EQ(R.Number->MemLen, C.R.size());
+
+    // In place again, with the other sign.
+    const BigArith::PWordArray QNew = Q.Number->Data, RNew = R.Number->Data;
+    SetWords(B, -1, C.B);
+    Divide(Q, B, D, R);
+    EXPECT_EQ(Q.Number->Data, QNew);
+    EXPECT_EQ(R.Number->Data, RNew);
+    EXPECT_EQ(Q.Number->Sign, -1);
+    EXPECT_EQ(R.Number->Sign, -1);
+
+    // Another size: the remainder's array stays exact, the quotient's the working size.
+    BigInt Q2, R2;
+    SetWords(Q2, 1, Words(QMem + 1, 1));
+    SetWords(R2, 1, Words(C.R.size() + 1, 1));
+    Divide(Q2, B, D, R2);
+    EXPECT_EQ(WordsOf(Q2), C.Q);
+    EXPECT_EQ(WordsOf(R2), C.R);
+    EXPECT_EQ(Q2.Number->MemLen, QMem);
+    EXPECT_EQ(R2.Number->MemLen, C.R.size());
+  }
+}
+
 TEST_F(DivideTest, RemainderTargetSharingTheDivisor) {
   BigInt U, V, R;
   SetWords(U, 1, {100});
@@ -283,6 +363,7 @@ TEST_F(DivideTest, TargetsMayBeTheOperands) {
       {{100}, {7}, {14}, {2}},                         // single-word path
       {{5}, {0, 1}, {}, {5}},                          // shorter dividend
       {{0, 0, 0, 1}, {1, 0, 1}, {65535}, {1, 65535}},  // long path
+      {{1, 2, 3}, {5, 6}, {32767}, {32774, 5}},        // either result fits the divisor's array
   };
   // Where quotient and remainder go: a separate object, the dividend or the divisor.
   enum Target { Separate, Dividend, Divisor };

@@ -64,20 +64,23 @@ std::size_t DivRem(Limb* q, Limb* u, std::size_t un, const Limb* v, std::size_t 
     return u[0] != 0 ? 1 : 0;
   }
   // D1. [Normalize.] The shift s that sets the divisor's top bit, applied to
-  // limb i of x as it is read. u gains a zero limb on top.
+  // a limb as it is read: the limb shifted left by s with the top s bits of
+  // the limb below it (zero below limb 0). u gains a zero limb on top.
   const unsigned s = static_cast<unsigned>(std::countl_zero(v[vn - 1]));
-  auto Shifted = [s](const Limb* x, std::size_t i) {
-    return s == 0 ? x[i] : x[i] << s | (i == 0 ? 0 : x[i - 1] >> (64 - s));
+  auto Shifted = [s](Limb x, Limb below) {
+    return x << s | below >> 1 >> (63 - s);  // two steps: below >> 64 for s = 0 is undefined
   };
   u[un] = 0;
-  const Limb v1 = Shifted(v, vn - 1), v2 = Shifted(v, vn - 2);
+  const Limb v1 = Shifted(v[vn - 1], v[vn - 2]), v2 = Shifted(v[vn - 2], vn > 2 ? v[vn - 3] : 0);
 
   // D2. [Initialize j.] One quotient digit a pass, from the top.
   // Invariant: u[j..j+vn] is below v times 2^64, so its shifted top limb is
   // at most v1.
   for (std::size_t j = un - vn + 1; j-- > 0;) {
     // D3. [Calculate q_hat.]
-    const Limb hi = Shifted(u, j + vn), lo = Shifted(u, j + vn - 1), next = Shifted(u, j + vn - 2);
+    const Limb* t = u + j + vn;
+    const Limb hi = Shifted(t[0], t[-1]), lo = Shifted(t[-1], t[-2]),
+               next = Shifted(t[-2], j + vn > 2 ? t[-3] : 0);
     Limb q_hat, r_hat;
     bool r_hat_fits = true;  // r_hat below 2^64, so the test below means something
     if (hi < v1) {
