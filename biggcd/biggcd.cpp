@@ -1,7 +1,10 @@
 #include "biggcd/biggcd.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <iterator>
+#include <utility>
 
 #include "bigarith/limbs.h"
 
@@ -36,9 +39,9 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
-}  // namespace
-
-void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
+// Euclid's loop on Res, word for word; the rest of the sequence goes to the
+// limbs as soon as no caller's record can end in the result.
+void GcdByRecords(BigInt& D, const BigInt& A, const BigInt& B) {
   BigInt U;
   BigInt V;
   BigInt R;
@@ -67,6 +70,81 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   U.Done();
   V.Done();
   R.Done();
+}
+
+// The 16-bit words of the n limbs x (top limb non-zero).
+std::size_t WordsIn(const Limb* x, std::size_t n) {
+  return 4 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1])) / 16;
+}
+
+// The shares in X's record (other threads may be taking more).
+std::uint16_t SharesOf(const BigInt& X) {
+  return std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_relaxed);
+}
+
+// Whose record a working value of the loop above holds.
+enum class Holder { A, B, Own };
+
+}  // namespace
+
+void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
+  // The loop's shares of a caller's record: at most U, V, R and D at once.
+  // Near the bound of the shares, where one more is a copy, and with a zero
+  // operand, the loop itself runs.
+  constexpr std::uint16_t MostRefs = 65535 - 4;
+  if (A.IsZero() || B.IsZero() || SharesOf(A) > MostRefs || SharesOf(B) > MostRefs) {
+    GcdByRecords(D, A, B);
+    return;
+  }
+  // The same loop on limbs, with the records only followed: R shares U's
+  // record when U has fewer words than V and is a new one otherwise.
+  const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
+  const std::size_t Room = std::max(XL, YL) + 1;
+  Limb Local[128];
+  Limb* const Work = 2 * Room <= std::size(Local) ? Local : BigArith::NewLimbs(2 * Room);
+  Limb* X = Work;
+  Limb* Y = X + Room;
+  std::size_t XN = BigArith::ToLimbs(X, A), YN = BigArith::ToLimbs(Y, B);
+  Holder HX = A.IsNeg() ? Holder::Own : Holder::A;
+  Holder HY = B.IsNeg() ? Holder::Own : Holder::B;
+  const Limb* G = nullptr;
+  std::size_t GL = 0;
+  for (;;) {
+    const std::size_t XW = WordsIn(X, XN), YW = WordsIn(Y, YN);
+    if (HY == Holder::Own && (HX == Holder::Own || XW >= YW)) {
+      // Every remainder from here on is a new record, and so is the result.
+      G = BigArith::Limbs::Gcd(X, XN, Y, YN, GL);
+      HX = Holder::Own;
+      break;
+    }
+    Holder HR = HX;
+    if (XW >= YW) {
+      HR = Holder::Own;
+      if (YN == 1) {
+        X[0] = BigArith::Limbs::DivRem1(nullptr, X, XN, Y[0]);
+        XN = X[0] != 0 ? 1 : 0;
+      } else {
+        XN = BigArith::Limbs::DivRem(nullptr, X, XN, Y, YN);
+      }
+    }
+    // (U, V) := (V, R).
+    std::swap(X, Y);
+    std::swap(XN, YN);
+    HX = std::exchange(HY, HR);
+    if (YN == 0) {
+      G = X;
+      GL = XN;
+      break;
+    }
+  }
+  if (HX == Holder::A) {
+    D.Assign(A);
+  } else if (HX == Holder::B) {
+    D.Assign(B);
+  } else {
+    BigArith::FromLimbs(D, 1, G, GL);
+  }
+  if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
 }  // namespace BigGCD
