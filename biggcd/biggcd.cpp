@@ -120,12 +120,7 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
     Holder HR = HX;
     if (XW >= YW) {
       HR = Holder::Own;
-      if (YN == 1) {
-        X[0] = BigArith::Limbs::DivRem1(nullptr, X, XN, Y[0]);
-        XN = X[0] != 0 ? 1 : 0;
-      } else {
-        XN = BigArith::Limbs::DivRem(nullptr, X, XN, Y, YN);
-      }
+      XN = BigArith::Limbs::DivRem(nullptr, X, XN, Y, YN);
     }
     // (U, V) := (V, R).
     std::swap(X, Y);
