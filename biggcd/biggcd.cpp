@@ -77,6 +77,16 @@ std::size_t WordsIn(const Limb* x, std::size_t n) {
   return 4 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1])) / 16;
 }
 
+// Whether the n limbs g (top limb non-zero) hold the magnitude of X.
+bool SameMagnitude(const Limb* g, std::size_t n, const BigInt& X) {
+  const BigArith::TBigStruct& Rec = *X.Number;
+  if (WordsIn(g, n) != Rec.Len) return false;
+  for (std::size_t I = 0; I < Rec.Len; ++I) {
+    if (static_cast<std::uint16_t>(g[I / 4] >> (16 * (I % 4))) != Rec.Data[I]) return false;
+  }
+  return true;
+}
+
 // The shares in X's record (other threads may be taking more).
 std::uint16_t SharesOf(const BigInt& X) {
   return std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_relaxed);
@@ -96,8 +106,8 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
     GcdByRecords(D, A, B);
     return;
   }
-  // The same loop on limbs, with the records only followed: R shares U's
-  // record when U has fewer words than V and is a new one otherwise.
+  // The loop's first steps, with the records only followed. U (x) and V (y)
+  // share the operands' records where these are not negative.
   const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
   const std::size_t Room = std::max(XL, YL) + 1;
   Limb Local[128];
@@ -107,35 +117,22 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   std::size_t XN = BigArith::ToLimbs(X, A), YN = BigArith::ToLimbs(Y, B);
   Holder HX = A.IsNeg() ? Holder::Own : Holder::A;
   Holder HY = B.IsNeg() ? Holder::Own : Holder::B;
-  const Limb* G = nullptr;
-  std::size_t GL = 0;
-  for (;;) {
-    const std::size_t XW = WordsIn(X, XN), YW = WordsIn(Y, YN);
-    if (HY == Holder::Own && (HX == Holder::Own || XW >= YW)) {
-      // Every remainder from here on is a new record, and so is the result.
-      G = BigArith::Limbs::Gcd(X, XN, Y, YN, GL);
-      HX = Holder::Own;
-      break;
-    }
-    Holder HR = HX;
-    if (XW >= YW) {
-      HR = Holder::Own;
-      XN = BigArith::Limbs::DivRem(nullptr, X, XN, Y, YN);
-    }
-    // (U, V) := (V, R).
+  if (WordsIn(X, XN) < WordsIn(Y, YN) && HX != Holder::Own) {
+    // Res leaves R sharing U's record: (U, V) := (V, U).
     std::swap(X, Y);
     std::swap(XN, YN);
-    HX = std::exchange(HY, HR);
-    if (YN == 0) {
-      G = X;
-      GL = XN;
-      break;
-    }
+    std::swap(HX, HY);
   }
-  if (HX == Holder::A) {
-    D.Assign(A);
-  } else if (HX == Holder::B) {
-    D.Assign(B);
+  // Unless V shares a caller's record, the rest are new records (U is not
+  // the shorter, or shares none). If it does, U is not the shorter, and R
+  // is a new record: zero when V divides U, and then D shares V's record;
+  // otherwise U and V are their own from the next step on. V divides U just
+  // when the gcd is V.
+  std::size_t GL = 0;
+  const Limb* G = BigArith::Limbs::Gcd(X, XN, Y, YN, GL);
+  const BigInt* Shared = HY == Holder::A ? &A : HY == Holder::B ? &B : nullptr;
+  if (Shared != nullptr && SameMagnitude(G, GL, *Shared)) {
+    D.Assign(*Shared);
   } else {
     BigArith::FromLimbs(D, 1, G, GL);
   }

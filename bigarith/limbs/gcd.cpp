@@ -95,6 +95,10 @@ inline bool TakeQuotient(Cosequence& c) {
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
+  } else if (c.a >= c.b && d - c.b < c.b) {  // 2, the next commonest, also without a division
+    r = d - c.b;
+    nu = c.ua + 2 * c.ub;
+    nv = c.va + 2 * c.vb;
   } else {
     const Limb q = c.a / c.b;
     r = c.a - q * c.b;
