@@ -92,22 +92,19 @@ std::uint16_t SharesOf(const BigInt& X) {
   return std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_relaxed);
 }
 
-// Whose record a working value of the loop above holds.
-enum class Holder { A, B, Own };
-
 }  // namespace
 
 void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
-  // The loop's shares of a caller's record: at most U, V, R and D at once.
-  // Near the bound of the shares, where one more is a copy, and with a zero
-  // operand, the loop itself runs.
+  // With a zero operand, and near the bound of the shares (where one more
+  // is a copy; the loop holds at most four at once), the loop itself runs.
   constexpr std::uint16_t MostRefs = 65535 - 4;
   if (A.IsZero() || B.IsZero() || SharesOf(A) > MostRefs || SharesOf(B) > MostRefs) {
     GcdByRecords(D, A, B);
     return;
   }
-  // The loop's first steps, with the records only followed. U (x) and V (y)
-  // share the operands' records where these are not negative.
+  // The loop's first steps on limbs, with the records only followed: U (X)
+  // and V (Y) start sharing the operands' records where these are not
+  // negative.
   const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
   const std::size_t Room = std::max(XL, YL) + 1;
   Limb Local[128];
@@ -115,24 +112,23 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   Limb* X = Work;
   Limb* Y = X + Room;
   std::size_t XN = BigArith::ToLimbs(X, A), YN = BigArith::ToLimbs(Y, B);
-  Holder HX = A.IsNeg() ? Holder::Own : Holder::A;
-  Holder HY = B.IsNeg() ? Holder::Own : Holder::B;
-  if (WordsIn(X, XN) < WordsIn(Y, YN) && HX != Holder::Own) {
-    // Res leaves R sharing U's record: (U, V) := (V, U).
+  // The caller's object whose record U and V share (none for their own).
+  const BigInt* UShares = A.IsNeg() ? nullptr : &A;
+  const BigInt* VShares = B.IsNeg() ? nullptr : &B;
+  if (WordsIn(X, XN) < WordsIn(Y, YN)) {
+    // Res leaves R sharing the shorter U's record: the step swaps U and V.
     std::swap(X, Y);
     std::swap(XN, YN);
-    std::swap(HX, HY);
+    std::swap(UShares, VShares);
   }
-  // Unless V shares a caller's record, the rest are new records (U is not
-  // the shorter, or shares none). If it does, U is not the shorter, and R
-  // is a new record: zero when V divides U, and then D shares V's record;
-  // otherwise U and V are their own from the next step on. V divides U just
-  // when the gcd is V.
+  // U is not the shorter now, so R is a new record. When V shares a
+  // caller's record and R is zero, which is when V divides U and so is the
+  // gcd, the loop ends with D sharing V's record. Otherwise every record
+  // from here on is new, the result's too.
   std::size_t GL = 0;
   const Limb* G = BigArith::Limbs::Gcd(X, XN, Y, YN, GL);
-  const BigInt* Shared = HY == Holder::A ? &A : HY == Holder::B ? &B : nullptr;
-  if (Shared != nullptr && SameMagnitude(G, GL, *Shared)) {
-    D.Assign(*Shared);
+  if (VShares != nullptr && SameMagnitude(G, GL, *VShares)) {
+    D.Assign(*VShares);
   } else {
     BigArith::FromLimbs(D, 1, G, GL);
   }
