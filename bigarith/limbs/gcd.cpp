@@ -32,16 +32,15 @@ Limb ModLimb(const Limb* x, std::size_t n, Limb d) {
 // gcd(a, b) for b != 0, by the binary method: shifts and subtractions
 // instead of a chain of hardware divisions, whose latency would bound it.
 Limb GcdOfLimbs(Limb a, Limb b) {
-  if (a == 0) return b;
   const int Twos = std::countr_zero(a | b);
-  a >>= std::countr_zero(a);
-  do {
-    // a odd, b not zero.
-    b >>= std::countr_zero(b);
-    if (a > b) std::swap(a, b);
-    b -= a;
-  } while (b != 0);
-  return a << Twos;
+  b >>= std::countr_zero(b);
+  while (a != 0) {
+    // b odd; a - b is even.
+    a >>= std::countr_zero(a);
+    if (a < b) std::swap(a, b);
+    a -= b;
+  }
+  return b << Twos;
 }
 
 // Bits h to h+63 of the n limbs x (zero above them).
