@@ -1,7 +1,10 @@
 #include "biggcd/biggcd.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <iterator>
+#include <utility>
 
 #include "bigarith/limbs.h"
 
@@ -36,9 +39,9 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
-}  // namespace
-
-void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
+// Euclid's loop on Res, word for word; the rest of the sequence goes to the
+// limbs as soon as no caller's record can end in the result.
+void GcdByRecords(BigInt& D, const BigInt& A, const BigInt& B) {
   BigInt U;
   BigInt V;
   BigInt R;
@@ -67,6 +70,69 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   U.Done();
   V.Done();
   R.Done();
+}
+
+// The 16-bit words of the n limbs x (top limb non-zero).
+std::size_t WordsIn(const Limb* x, std::size_t n) {
+  return 4 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1])) / 16;
+}
+
+// Whether the n limbs g (top limb non-zero) hold the magnitude of X.
+bool SameMagnitude(const Limb* g, std::size_t n, const BigInt& X) {
+  const BigArith::TBigStruct& Rec = *X.Number;
+  if (WordsIn(g, n) != Rec.Len) return false;
+  for (std::size_t I = 0; I < Rec.Len; ++I) {
+    if (static_cast<std::uint16_t>(g[I / 4] >> (16 * (I % 4))) != Rec.Data[I]) return false;
+  }
+  return true;
+}
+
+// The shares in X's record (other threads may be taking more).
+std::uint16_t SharesOf(const BigInt& X) {
+  return std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
+  // With a zero operand, and near the bound of the shares (where one more
+  // is a copy; the loop holds at most four at once), the loop itself runs.
+  constexpr std::uint16_t MostRefs = 65535 - 4;
+  if (A.IsZero() || B.IsZero() || SharesOf(A) > MostRefs || SharesOf(B) > MostRefs) {
+    GcdByRecords(D, A, B);
+    return;
+  }
+  // The loop's first steps on limbs, with the records only followed: U (X)
+  // and V (Y) start sharing the operands' records where these are not
+  // negative.
+  const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
+  const std::size_t Room = std::max(XL, YL) + 1;
+  Limb Local[128];
+  Limb* const Work = 2 * Room <= std::size(Local) ? Local : BigArith::NewLimbs(2 * Room);
+  Limb* X = Work;
+  Limb* Y = X + Room;
+  std::size_t XN = BigArith::ToLimbs(X, A), YN = BigArith::ToLimbs(Y, B);
+  // The caller's object whose record U and V share (none for their own).
+  const BigInt* UShares = A.IsNeg() ? nullptr : &A;
+  const BigInt* VShares = B.IsNeg() ? nullptr : &B;
+  if (WordsIn(X, XN) < WordsIn(Y, YN)) {
+    // Res leaves R sharing the shorter U's record: the step swaps U and V.
+    std::swap(X, Y);
+    std::swap(XN, YN);
+    std::swap(UShares, VShares);
+  }
+  // U is not the shorter now, so R is a new record. When V shares a
+  // caller's record and R is zero, which is when V divides U and so is the
+  // gcd, the loop ends with D sharing V's record. Otherwise every record
+  // from here on is new, the result's too.
+  std::size_t GL = 0;
+  const Limb* G = BigArith::Limbs::Gcd(X, XN, Y, YN, GL);
+  if (VShares != nullptr && SameMagnitude(G, GL, *VShares)) {
+    D.Assign(*VShares);
+  } else {
+    BigArith::FromLimbs(D, 1, G, GL);
+  }
+  if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
 }  // namespace BigGCD

@@ -323,7 +323,8 @@ TEST(Faults, EachFailingAllocationEndsWithStatus203) {
                                                                 : 0;
     EXPECT_EQ(Offset, Used) << "after " << After << ": " << R.Out;
   }
-  EXPECT_GT(Failures, 10);
+  // Reading, both numbers' records, the result's and the writing.
+  EXPECT_GT(Failures, 5);
 }
 
 struct ExtremeCase {

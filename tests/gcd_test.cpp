@@ -275,7 +275,7 @@ TEST_F(GcdTest, SameAsTheReferenceLoopNearTheBoundOfShares) {
                                            {{3, 1}, {5, 0, 0, 7}},
                                            {{0, 0, 1}, {1}}};
   for (const auto& [AW, BW] : Pairs) {
-    for (std::size_t More : {65531u, 65532u, 65533u, 65534u}) {
+    for (std::size_t More : {65530u, 65531u, 65532u, 65533u, 65534u}) {
       for (std::int8_t BSign : {1, -1}) {
         ExpectSameAsReference(1, AW, BSign, BW, More, 0);
         ExpectSameAsReference(1, AW, BSign, BW, 0, More);

@@ -29,6 +29,20 @@ Limb ModLimb(const Limb* x, std::size_t n, Limb d) {
   return r;
 }
 
+// gcd(a, b) for b != 0, by the binary method: shifts and subtractions
+// instead of a chain of hardware divisions, whose latency would bound it.
+Limb GcdOfLimbs(Limb a, Limb b) {
+  const int Twos = std::countr_zero(a | b);
+  b >>= std::countr_zero(b);
+  while (a != 0) {
+    // b odd; a - b is even.
+    a >>= std::countr_zero(a);
+    if (a < b) std::swap(a, b);
+    a -= b;
+  }
+  return b << Twos;
+}
+
 // Bits h to h+63 of the n limbs x (zero above them).
 Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
   const std::size_t i = h / 64;
@@ -80,6 +94,10 @@ inline bool TakeQuotient(Cosequence& c) {
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
+  } else if (c.a >= c.b && d - c.b < c.b) {  // 2, the next commonest, also without a division
+    r = d - c.b;
+    nu = c.ua + 2 * c.ub;
+    nv = c.va + 2 * c.vb;
   } else {
     const Limb q = c.a / c.b;
     r = c.a - q * c.b;
@@ -119,15 +137,8 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
   for (;;) {
     if (yn == 1) {
-      // One limb left in the divisor: the rest of the sequence fits a register.
-      Limb a = xn == 1 ? x[0] % y[0] : ModLimb(x, xn, y[0]);
-      Limb b = y[0];
-      while (a != 0) {
-        const Limb r = b % a;
-        b = a;
-        a = r;
-      }
-      y[0] = b;
+      // One limb left in the divisor: the rest fits a register.
+      y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : ModLimb(x, xn, y[0]), y[0]);
       len = 1;
       return y;
     }
