@@ -133,6 +133,25 @@ TEST(LimbMul, ToomAtEveryThresholdEqualsSchoolbook) {
   }
 }
 
+// Exact division by 3 (Toom-3's interpolation) of 3 x: a limb of 3 x
+// borrows from the next when it is below what the lower limbs owe, which
+// needs a limb of x at (2^64 - 1) / 3 or twice that above a carry of 3 x.
+TEST(LimbMul, ExactDivisionByThree) {
+  std::mt19937_64 Rng(TestSupport::TestSeed() + 5);
+  const Limb Third = Ones / 3, Pieces[] = {0, 1, Third, 2 * Third, Ones - 1, Ones};
+  for (int Round = 0; Round < 2000; ++Round) {
+    const std::size_t N = 1 + Rng() % 40;
+    LimbVec X = RandomLimbs(Rng, N);
+    for (Limb& Piece : X)
+      if (Round % 2 == 0 && Rng() % 2 == 0) Piece = Pieces[Rng() % 6];
+    X.push_back(0);
+    LimbVec A(N + 1), Q(N + 1, 0x5A5A);
+    A[N] = L::Mul1(A.data(), X.data(), N, 3);
+    BigArith::Detail::DivExact3(Q.data(), A.data(), N + 1);
+    ASSERT_EQ(Q, X) << "round " << Round;
+  }
+}
+
 // Sizes where the public entries take Toom-3 steps at the measured
 // thresholds, against Karatsuba alone.
 TEST(LimbMul, ToomAtTheMeasuredThresholdsEqualsKaratsuba) {
