@@ -11,6 +11,7 @@
 #include <gmp.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,38 +158,52 @@ void RegisterArith() {
 
 // One Karatsuba step (then schoolbook) against schoolbook, n by n limbs,
 // and the same for squares: the threshold is where the first becomes faster.
+// Then one Toom-3 step (then Karatsuba) against Karatsuba alone.
 void RegisterThreshold() {
-  for (std::size_t N = 8; N <= 72; N += 4) {
-    auto Run = [N](benchmark::State& S, bool Karatsuba, bool Square) {
-      std::mt19937_64 Rng(N);
-      std::vector<Limb> A(N * Pairs), B(N * Pairs), R(2 * N),
-          Scratch(BigArith::Detail::MulScratchWith(N, N, 2) + 8);
-      for (Limb& L : A)
-        L = Rng();
-      for (Limb& L : B)
-        L = Rng();
-      const std::size_t Threshold = Karatsuba ? N / 2 + 1 : N + 1;
-      int I = 0;
-      for (auto _ : S) {
-        const Limb* X = A.data() + I * N;
-        if (Square) {
-          BigArith::Detail::SqrWith(R.data(), X, N, Scratch.data(), Threshold);
-        } else {
-          BigArith::Detail::MulWith(R.data(), X, N, B.data() + I * N, N, Scratch.data(), Threshold);
-        }
-        benchmark::DoNotOptimize(R.data());
-        I = (I + 1) % Pairs;
+  constexpr std::size_t Never = ~std::size_t{0};
+  auto Run = [](benchmark::State& S, std::size_t N, std::size_t Threshold, std::size_t Toom,
+                bool Square) {
+    std::mt19937_64 Rng(N);
+    std::vector<Limb> A(N * Pairs), B(N * Pairs), R(2 * N),
+        Scratch(std::max(BigArith::Detail::MulScratchWith(N, N, Threshold, Toom),
+                         BigArith::Detail::SqrScratchWith(N, Threshold, Toom)) +
+                8);
+    for (Limb& L : A)
+      L = Rng();
+    for (Limb& L : B)
+      L = Rng();
+    int I = 0;
+    for (auto _ : S) {
+      const Limb* X = A.data() + I * N;
+      if (Square) {
+        BigArith::Detail::SqrWith(R.data(), X, N, Scratch.data(), Threshold, Toom);
+      } else {
+        BigArith::Detail::MulWith(R.data(), X, N, B.data() + I * N, N, Scratch.data(), Threshold,
+                                  Toom);
       }
-    };
+      benchmark::DoNotOptimize(R.data());
+      I = (I + 1) % Pairs;
+    }
+  };
+  auto Register = [Run](const std::string& Name, std::size_t N, std::size_t Threshold,
+                        std::size_t Toom, bool Square) {
+    benchmark::RegisterBenchmark(Name.c_str(),
+                                 [=](benchmark::State& S) { Run(S, N, Threshold, Toom, Square); });
+  };
+  for (std::size_t N = 8; N <= 72; N += 4) {
     const std::string Limbs = std::to_string(N);
-    benchmark::RegisterBenchmark(("MulAt:" + Limbs + ":schoolbook").c_str(),
-                                 [Run](benchmark::State& S) { Run(S, false, false); });
-    benchmark::RegisterBenchmark(("MulAt:" + Limbs + ":karatsuba").c_str(),
-                                 [Run](benchmark::State& S) { Run(S, true, false); });
-    benchmark::RegisterBenchmark(("SqrAt:" + Limbs + ":schoolbook").c_str(),
-                                 [Run](benchmark::State& S) { Run(S, false, true); });
-    benchmark::RegisterBenchmark(("SqrAt:" + Limbs + ":karatsuba").c_str(),
-                                 [Run](benchmark::State& S) { Run(S, true, true); });
+    Register("MulAt:" + Limbs + ":schoolbook", N, N + 1, Never, false);
+    Register("MulAt:" + Limbs + ":karatsuba", N, N / 2 + 1, Never, false);
+    Register("SqrAt:" + Limbs + ":schoolbook", N, N + 1, Never, true);
+    Register("SqrAt:" + Limbs + ":karatsuba", N, N / 2 + 1, Never, true);
+  }
+  namespace D = BigArith::Detail;
+  for (std::size_t N = 60; N <= 300; N += 20) {
+    const std::string Limbs = std::to_string(N);
+    Register("ToomAt:" + Limbs + ":karatsuba", N, D::KaratsubaThreshold, Never, false);
+    Register("ToomAt:" + Limbs + ":toom3", N, D::KaratsubaThreshold, N, false);
+    Register("ToomSqrAt:" + Limbs + ":karatsuba", N, D::KaratsubaSqrThreshold, Never, true);
+    Register("ToomSqrAt:" + Limbs + ":toom3", N, D::KaratsubaSqrThreshold, N, true);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "bigarith/bigarith.h"
 #include "bigarith/cxx.h"
+#include "bigarith/limbs/mul.h"
 #include "support/collect.h"
 #include "support/gmp.h"
 #include "support/ledger.h"
@@ -225,6 +226,38 @@ TEST_F(ArithGmpTest, EveryLengthUpTo600Digits) {
       CheckShifts(B, gmp_urandomm_ui(State, 3 * Bits));
       CheckShifts(B, gmp_urandomm_ui(State, 130));
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Products where Toom-3 steps start, at the top or a level down, in the
+// shapes around where it gives way to Karatsuba (the shorter operand two
+// thirds of the longer), of random and all-one limbs, and squares.
+TEST_F(ArithGmpTest, ProductsAroundTheToomThresholds) {
+  Mpz B, C;
+  const BinaryOp& MulOp = BinaryOps[2];
+  for (std::size_t T : {BigArith::Detail::ToomThreshold, BigArith::Detail::ToomSqrThreshold}) {
+    for (std::size_t Limbs : {T - 1, T, T + 1, 2 * T + 1, 3 * T - 1, 3 * T, 3 * T + 1, 9 * T + 2}) {
+      const std::size_t Thirds = 2 * ((Limbs + 2) / 3);
+      for (std::size_t Shorter : {Limbs, Limbs - 1, Thirds + 1, Thirds, Limbs / 2}) {
+        for (int Kind = 0; Kind < 3; ++Kind) {
+          if (Kind == 0) {
+            Random(B, 64 * Limbs);
+            Random(C, 64 * Shorter);
+          } else {
+            mpz_set_ui(B, 1);
+            mpz_mul_2exp(B, B, 64 * Limbs);
+            mpz_sub_ui(B, B, 1);
+            mpz_set_ui(C, 1);
+            mpz_mul_2exp(C, C, 64 * Shorter);
+            mpz_sub_ui(C, C, Kind == 1 ? 1 : 0);  // all ones, or 2^64n
+          }
+          Check(MulOp, B, C);
+          Check(MulOp, B, B);
+          CheckInPlace(MulOp, B, C);
+          if (HasFatalFailure()) return;
+        }
+      }
     }
   }
 }

@@ -51,13 +51,24 @@ LimbVec ToLimbs(const Words& W) {
   return X;
 }
 
-LimbVec Product(const LimbVec& A, const LimbVec& B, std::size_t Threshold) {
+LimbVec Product(const LimbVec& A, const LimbVec& B, std::size_t Threshold,
+                std::size_t Toom = BigArith::Detail::ToomThreshold) {
   const bool Swap = A.size() < B.size();
   const LimbVec& X = Swap ? B : A;
   const LimbVec& Y = Swap ? A : B;
   LimbVec R(X.size() + Y.size(), 0x5A5A);
-  LimbVec S(BigArith::Detail::MulScratchWith(X.size(), Y.size(), Threshold) + 1, 0x5A5A);
-  BigArith::Detail::MulWith(R.data(), X.data(), X.size(), Y.data(), Y.size(), S.data(), Threshold);
+  LimbVec S(BigArith::Detail::MulScratchWith(X.size(), Y.size(), Threshold, Toom) + 1, 0x5A5A);
+  BigArith::Detail::MulWith(R.data(), X.data(), X.size(), Y.data(), Y.size(), S.data(), Threshold,
+                            Toom);
+  EXPECT_EQ(S.back(), Limb{0x5A5A}) << "wrote past its scratch";
+  return R;
+}
+
+LimbVec Square(const LimbVec& A, std::size_t Threshold,
+               std::size_t Toom = BigArith::Detail::ToomSqrThreshold) {
+  LimbVec R(2 * A.size(), 0x5A5A);
+  LimbVec S(BigArith::Detail::SqrScratchWith(A.size(), Threshold, Toom) + 1, 0x5A5A);
+  BigArith::Detail::SqrWith(R.data(), A.data(), A.size(), S.data(), Threshold, Toom);
   EXPECT_EQ(S.back(), Limb{0x5A5A}) << "wrote past its scratch";
   return R;
 }
@@ -87,6 +98,85 @@ TEST(LimbMul, KaratsubaAtEveryThresholdEqualsSchoolbookAndTheWordReference) {
       ASSERT_EQ(R, Expected) << "square of " << An << ", threshold " << Threshold;
       ASSERT_EQ(S.back(), Limb{0x5A5A}) << "wrote past its scratch";
     }
+  }
+}
+
+// Toom-3 from every small threshold, over Karatsuba and schoolbook below it,
+// on every shape where it runs (the shorter operand over two thirds of the
+// longer) and the unbalanced ones around it; operands of all-one limbs, all
+// zero limbs but the top, and runs of both, for the carries and borrows of
+// the evaluations and of each interpolation step.
+TEST(LimbMul, ToomAtEveryThresholdEqualsSchoolbook) {
+  std::mt19937_64 Rng(TestSupport::TestSeed() + 3);
+  for (std::size_t An = 3; An <= 90; ++An) {
+    for (std::size_t Bn = An / 2; Bn <= An; ++Bn) {
+      for (int Kind = 0; Kind < 3; ++Kind) {
+        LimbVec A = RandomLimbs(Rng, An), B = RandomLimbs(Rng, Bn);
+        if (Kind == 1) A.assign(An, Ones), B.assign(Bn, Ones);
+        if (Kind == 2) A.assign(An, Ones), B.assign(Bn, 0), B.back() = 1;
+        const LimbVec Expected = Product(A, B, ~std::size_t{0});
+        for (std::size_t Threshold : {2, 5, 24})
+          for (std::size_t Toom : {3, 4, 6, 9, 20}) {
+            ASSERT_EQ(Product(A, B, Threshold, Toom), Expected)
+                << An << " by " << Bn << ", kind " << Kind << ", thresholds " << Threshold << ", "
+                << Toom;
+          }
+      }
+    }
+    for (const LimbVec& A : {RandomLimbs(Rng, An), LimbVec(An, Ones)}) {
+      const LimbVec Expected = Product(A, A, ~std::size_t{0});
+      for (std::size_t Threshold : {2, 5, 40})
+        for (std::size_t Toom : {3, 4, 6, 9, 20})
+          ASSERT_EQ(Square(A, Threshold, Toom), Expected)
+              << "square of " << An << ", thresholds " << Threshold << ", " << Toom;
+    }
+  }
+}
+
+// Exact division by 3 (Toom-3's interpolation) of 3 x: a limb of 3 x
+// borrows from the next when it is below what the lower limbs owe, which
+// needs a limb of x at (2^64 - 1) / 3 or twice that above a carry of 3 x.
+TEST(LimbMul, ExactDivisionByThree) {
+  std::mt19937_64 Rng(TestSupport::TestSeed() + 5);
+  const Limb Third = Ones / 3, Pieces[] = {0, 1, Third, 2 * Third, Ones - 1, Ones};
+  for (int Round = 0; Round < 2000; ++Round) {
+    const std::size_t N = 1 + Rng() % 40;
+    LimbVec X = RandomLimbs(Rng, N);
+    for (Limb& Piece : X)
+      if (Round % 2 == 0 && Rng() % 2 == 0) Piece = Pieces[Rng() % 6];
+    X.push_back(0);
+    LimbVec A(N + 1), Q(N + 1, 0x5A5A);
+    A[N] = L::Mul1(A.data(), X.data(), N, 3);
+    BigArith::Detail::DivExact3(Q.data(), A.data(), N + 1);
+    ASSERT_EQ(Q, X) << "round " << Round;
+  }
+}
+
+// Sizes where the public entries take Toom-3 steps at the measured
+// thresholds, against Karatsuba alone.
+TEST(LimbMul, ToomAtTheMeasuredThresholdsEqualsKaratsuba) {
+  namespace D = BigArith::Detail;
+  std::mt19937_64 Rng(TestSupport::TestSeed() + 4);
+  const std::size_t Sizes[] = {D::ToomThreshold - 1,
+                               D::ToomThreshold,
+                               D::ToomThreshold + 1,
+                               D::ToomSqrThreshold,
+                               D::ToomSqrThreshold + 2,
+                               3 * D::ToomThreshold + 1,
+                               1000};
+  for (std::size_t An : Sizes) {
+    for (std::size_t Bn : {An, An - 1, 2 * An / 3 + 1, An / 2}) {
+      const LimbVec A = RandomLimbs(Rng, An), B = RandomLimbs(Rng, Bn);
+      LimbVec R(An + Bn), S(L::MulScratch(An, Bn) + 1, 0x5A5A);
+      L::Mul(R.data(), A.data(), An, B.data(), Bn, S.data());
+      ASSERT_EQ(R, Product(A, B, D::KaratsubaThreshold, ~std::size_t{0})) << An << " by " << Bn;
+      ASSERT_EQ(S.back(), Limb{0x5A5A}) << "wrote past its scratch";
+    }
+    const LimbVec A = RandomLimbs(Rng, An);
+    LimbVec R(2 * An), S(L::SqrScratch(An) + 1, 0x5A5A);
+    L::Sqr(R.data(), A.data(), An, S.data());
+    ASSERT_EQ(R, Square(A, D::KaratsubaSqrThreshold, ~std::size_t{0})) << "square of " << An;
+    ASSERT_EQ(S.back(), Limb{0x5A5A}) << "wrote past its scratch";
   }
 }
 

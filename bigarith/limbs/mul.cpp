@@ -1,5 +1,5 @@
 // Multiplication and squaring of limb arrays: schoolbook below a threshold,
-// Karatsuba above it.
+// Karatsuba above it, Toom-3 above a second one.
 //
 // Karatsuba, with a = a1 B^h + a0 and b = b1 B^h + b0 (B = 2^64):
 //   a b = z2 B^2h + (z0 + z2 - (a0 - a1)(b0 - b1)) B^h + z0,
@@ -8,6 +8,10 @@
 // taken as magnitudes with a sign, so nothing carries out of h limbs. An
 // operand less than half as long as the other is cut into pieces of its
 // length, each multiplied on its own.
+//
+// Toom-3, with a = a2 x^2 + a1 x + a0 at x = B^k (and b likewise), takes the
+// product c(x) = c4 x^4 + ... + c0 from its values at 0, 1, -1, 2 and
+// infinity: five products of a third of the size instead of nine.
 #include "bigarith/limbs/mul.h"
 
 #include <algorithm>
@@ -47,7 +51,81 @@ void AddMiddle(Limb* r, std::size_t rn, std::size_t h, const Limb* t, std::size_
   assert(out == 0);
 }
 
+// e[0..k] := a0 + a1 + a2, the pieces of a at 1 (a0, a1 of k limbs, a2 of s).
+void EvalAtOne(Limb* e, const Limb* a, std::size_t k, std::size_t s) {
+  e[k] = Add(e, a, k, a + 2 * k, s);
+  e[k] += AddN(e, e, a + k, k);
+}
+
+// e[0..k] := |a0 - a1 + a2|; true when a0 - a1 + a2 < 0.
+bool EvalAtMinusOne(Limb* e, const Limb* a, std::size_t k, std::size_t s) {
+  e[k] = Add(e, a, k, a + 2 * k, s);
+  return AbsDiff(e, e, k + 1, a + k, k);
+}
+
+// e[0..k] := a0 + 2 a1 + 4 a2 (less than 7 B^k), as 2 (2 a2 + a1) + a0.
+void EvalAtTwo(Limb* e, const Limb* a, std::size_t k, std::size_t s) {
+  e[s] = LShift(e, a + 2 * k, s, 1);
+  std::fill(e + s + 1, e + k + 1, Limb{0});
+  [[maybe_unused]] Limb out = Add(e, e, k + 1, a + k, k);
+  out |= LShift(e, e, k + 1, 1);
+  out |= Add(e, e, k + 1, a, k);
+  assert(out == 0);
+}
+
+// The Toom-3 product from its values: r[0..2k-1] holds c0 = v0 and
+// r[4k..rn-1] holds c4 = vinf; v1, vm (|v(-1)|, v(-1) < 0 when neg) and v2
+// are 2k + 2 limbs each, below B^(2k+1). Writes c1 B^k + c2 B^2k + c3 B^3k
+// into r and leaves working values in v1, vm and v2. Every step's result
+// is a sum of the coefficients with positive weights, so none goes below 0:
+//   v2 := (v2 - v(-1)) / 3 = c1 + c2 + 3 c3 + 5 c4
+//   vm := (v1 - v(-1)) / 2 = c1 + c3
+//   v1 := v1 - c0          = c1 + c2 + c3 + c4
+//   v2 := (v2 - v1) / 2    = c3 + 2 c4
+//   v1 := v1 - vm - c4     = c2
+//   v2 := v2 - 2 c4        = c3
+//   vm := vm - v2          = c1
+void Toom3Interpolate(Limb* r, std::size_t rn, std::size_t k, Limb* v1, Limb* vm, bool neg,
+                      Limb* v2) {
+  const std::size_t n = 2 * k + 1;
+  const Limb* vinf = r + 4 * k;
+  const std::size_t infn = rn - 4 * k;
+  assert(v1[n] == 0 && vm[n] == 0 && v2[n] == 0);
+  [[maybe_unused]] Limb out = neg ? AddN(v2, v2, vm, n) : SubN(v2, v2, vm, n);
+  DivExact3(v2, v2, n);
+  out |= neg ? AddN(vm, v1, vm, n) : SubN(vm, v1, vm, n);
+  RShift(vm, vm, n, 1);
+  out |= Sub(v1, v1, n, r, 2 * k);
+  out |= SubN(v2, v2, v1, n);
+  RShift(v2, v2, n, 1);
+  out |= SubN(v1, v1, vm, n);
+  out |= Sub(v1, v1, n, vinf, infn);
+  out |= Sub(v2, v2, n, vinf, infn);
+  out |= Sub(v2, v2, n, vinf, infn);
+  out |= SubN(vm, vm, v2, n);
+  assert(out == 0);
+  std::fill(r + 2 * k, r + 4 * k, Limb{0});
+  AddMiddle(r, rn, k, vm, n);
+  AddMiddle(r, rn, 2 * k, v1, n);
+  AddMiddle(r, rn, 3 * k, v2, n);
+}
+
 }  // namespace
+
+void DivExact3(Limb* r, const Limb* a, std::size_t n) {
+  // q = (a[i] - c) / 3 mod 2^64 through the inverse of 3; the high limb of
+  // 3 q and the borrow are what the next limb owes.
+  constexpr Limb Inverse = 0xAAAAAAAAAAAAAAABu;  // 3 Inverse = 1 mod 2^64
+  Limb c = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Limb x = a[i] - c;
+    c = x > a[i];
+    const Limb q = x * Inverse;
+    r[i] = q;
+    c += static_cast<Limb>((static_cast<UInt128>(q) * 3) >> 64);
+  }
+  assert(c == 0);
+}
 
 #if defined(__x86_64__)
 bool HasMulx() {
@@ -94,33 +172,67 @@ void SqrBasecase(Limb* r, const Limb* a, std::size_t n) {
   assert(c == 0);
 }
 
-std::size_t MulScratchWith(std::size_t an, std::size_t bn, std::size_t threshold) {
+std::size_t MulScratchWith(std::size_t an, std::size_t bn, std::size_t threshold,
+                           std::size_t toom) {
   if (bn < threshold) return 0;
+  const std::size_t k = (an + 2) / 3;
+  if (bn >= toom && bn > 2 * k) {
+    return 8 * k + 8 +
+           std::max({MulScratchWith(k + 1, k + 1, threshold, toom),
+                     MulScratchWith(k, k, threshold, toom),
+                     MulScratchWith(an - 2 * k, bn - 2 * k, threshold, toom)});
+  }
   const std::size_t h = (an + 1) / 2;
   if (bn <= h) {
     const std::size_t last = an % bn;
-    return 2 * bn + std::max(MulScratchWith(bn, bn, threshold),
-                             last != 0 ? MulScratchWith(bn, last, threshold) : 0);
+    return 2 * bn + std::max(MulScratchWith(bn, bn, threshold, toom),
+                             last != 0 ? MulScratchWith(bn, last, threshold, toom) : 0);
   }
   return 6 * h + 1 +
-         std::max(MulScratchWith(h, h, threshold), MulScratchWith(an - h, bn - h, threshold));
+         std::max(MulScratchWith(h, h, threshold, toom),
+                  MulScratchWith(an - h, bn - h, threshold, toom));
+}
+
+// Toom-3 for an >= bn > 2k, k = ceil(an / 3); scratch as MulScratchWith.
+static void Toom3Mul(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Limb* s,
+                     std::size_t threshold, std::size_t toom) {
+  const std::size_t k = (an + 2) / 3;
+  const std::size_t sa = an - 2 * k, sb = bn - 2 * k;  // 1 <= sb <= sa <= k
+  Limb* ea = s;
+  Limb* eb = s + k + 1;
+  Limb* v1 = s + 2 * k + 2;
+  Limb* vm = v1 + 2 * k + 2;
+  Limb* v2 = vm + 2 * k + 2;
+  Limb* rest = v2 + 2 * k + 2;
+  MulWith(r, a, k, b, k, rest, threshold, toom);                            // c0
+  MulWith(r + 4 * k, a + 2 * k, sa, b + 2 * k, sb, rest, threshold, toom);  // c4
+  EvalAtOne(ea, a, k, sa);
+  EvalAtOne(eb, b, k, sb);
+  MulWith(v1, ea, k + 1, eb, k + 1, rest, threshold, toom);
+  const bool neg = EvalAtMinusOne(ea, a, k, sa) != EvalAtMinusOne(eb, b, k, sb);
+  MulWith(vm, ea, k + 1, eb, k + 1, rest, threshold, toom);
+  EvalAtTwo(ea, a, k, sa);
+  EvalAtTwo(eb, b, k, sb);
+  MulWith(v2, ea, k + 1, eb, k + 1, rest, threshold, toom);
+  Toom3Interpolate(r, an + bn, k, v1, vm, neg, v2);
 }
 
 void MulWith(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Limb* s,
-             std::size_t threshold) {
-  assert(an >= bn && bn >= 1 && threshold >= 2);
+             std::size_t threshold, std::size_t toom) {
+  assert(an >= bn && bn >= 1 && threshold >= 2 && toom >= 3);
   if (bn < threshold) return MulBasecase(r, a, an, b, bn);
+  if (bn >= toom && bn > 2 * ((an + 2) / 3)) return Toom3Mul(r, a, an, b, bn, s, threshold, toom);
   const std::size_t h = (an + 1) / 2;
   if (bn <= h) {
     // Unbalanced: a in pieces of bn limbs, each product added in at its place.
     Limb* t = s;
-    MulWith(r, a, bn, b, bn, s + 2 * bn, threshold);
+    MulWith(r, a, bn, b, bn, s + 2 * bn, threshold, toom);
     for (std::size_t off = bn; off < an; off += bn) {
       const std::size_t len = std::min(bn, an - off);
       if (len == bn) {
-        MulWith(t, a + off, bn, b, bn, s + 2 * bn, threshold);
+        MulWith(t, a + off, bn, b, bn, s + 2 * bn, threshold, toom);
       } else {
-        MulWith(t, b, bn, a + off, len, s + 2 * bn, threshold);
+        MulWith(t, b, bn, a + off, len, s + 2 * bn, threshold, toom);
       }
       std::copy(t + bn, t + bn + len, r + off + bn);
       const Limb c = AddN(r + off, r + off, t, bn);
@@ -138,9 +250,9 @@ void MulWith(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t 
   const std::size_t rn = an + bn;
   const bool na = AbsDiff(da, a, h, a + h, an - h);
   const bool nb = AbsDiff(db, b, h, b + h, bn - h);
-  MulWith(m, da, h, db, h, rest, threshold);
-  MulWith(r, a, h, b, h, rest, threshold);                            // z0
-  MulWith(r + 2 * h, a + h, an - h, b + h, bn - h, rest, threshold);  // z2
+  MulWith(m, da, h, db, h, rest, threshold, toom);
+  MulWith(r, a, h, b, h, rest, threshold, toom);                            // z0
+  MulWith(r + 2 * h, a + h, an - h, b + h, bn - h, rest, threshold, toom);  // z2
   // t := z0 + z2 -+ m, the middle term, 2h + 1 limbs.
   const std::size_t z2n = rn - 2 * h;
   std::copy(r, r + 2 * h, t);
@@ -154,15 +266,45 @@ void MulWith(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t 
   AddMiddle(r, rn, h, t, 2 * h + 1);
 }
 
-std::size_t SqrScratchWith(std::size_t n, std::size_t threshold) {
+std::size_t SqrScratchWith(std::size_t n, std::size_t threshold, std::size_t toom) {
   if (n < threshold) return 0;
+  const std::size_t k = (n + 2) / 3;
+  if (n >= toom && n > 2 * k) {
+    return 7 * k + 7 +
+           std::max({SqrScratchWith(k + 1, threshold, toom), SqrScratchWith(k, threshold, toom),
+                     SqrScratchWith(n - 2 * k, threshold, toom)});
+  }
   const std::size_t h = (n + 1) / 2;
-  return 5 * h + 1 + SqrScratchWith(h, threshold);
+  return 5 * h + 1 +
+         std::max(SqrScratchWith(h, threshold, toom), SqrScratchWith(n - h, threshold, toom));
 }
 
-void SqrWith(Limb* r, const Limb* a, std::size_t n, Limb* s, std::size_t threshold) {
-  assert(n >= 1 && threshold >= 2);
+// Toom-3 squaring for n > 2k, k = ceil(n / 3); scratch as SqrScratchWith.
+static void Toom3Sqr(Limb* r, const Limb* a, std::size_t n, Limb* s, std::size_t threshold,
+                     std::size_t toom) {
+  const std::size_t k = (n + 2) / 3;
+  const std::size_t sa = n - 2 * k;
+  Limb* e = s;
+  Limb* v1 = s + k + 1;
+  Limb* vm = v1 + 2 * k + 2;
+  Limb* v2 = vm + 2 * k + 2;
+  Limb* rest = v2 + 2 * k + 2;
+  SqrWith(r, a, k, rest, threshold, toom);
+  SqrWith(r + 4 * k, a + 2 * k, sa, rest, threshold, toom);
+  EvalAtOne(e, a, k, sa);
+  SqrWith(v1, e, k + 1, rest, threshold, toom);
+  EvalAtMinusOne(e, a, k, sa);
+  SqrWith(vm, e, k + 1, rest, threshold, toom);
+  EvalAtTwo(e, a, k, sa);
+  SqrWith(v2, e, k + 1, rest, threshold, toom);
+  Toom3Interpolate(r, 2 * n, k, v1, vm, false, v2);
+}
+
+void SqrWith(Limb* r, const Limb* a, std::size_t n, Limb* s, std::size_t threshold,
+             std::size_t toom) {
+  assert(n >= 1 && threshold >= 2 && toom >= 3);
   if (n < threshold) return SqrBasecase(r, a, n);
+  if (n >= toom && n > 2 * ((n + 2) / 3)) return Toom3Sqr(r, a, n, s, threshold, toom);
   // (a1 B^h + a0)^2 = z2 B^2h + (z0 + z2 - (a0 - a1)^2) B^h + z0.
   const std::size_t h = (n + 1) / 2;
   Limb* d = s;
@@ -170,9 +312,9 @@ void SqrWith(Limb* r, const Limb* a, std::size_t n, Limb* s, std::size_t thresho
   Limb* t = s + 3 * h;
   Limb* rest = s + 5 * h + 1;
   AbsDiff(d, a, h, a + h, n - h);
-  SqrWith(m, d, h, rest, threshold);
-  SqrWith(r, a, h, rest, threshold);
-  SqrWith(r + 2 * h, a + h, n - h, rest, threshold);
+  SqrWith(m, d, h, rest, threshold, toom);
+  SqrWith(r, a, h, rest, threshold, toom);
+  SqrWith(r + 2 * h, a + h, n - h, rest, threshold, toom);
   std::copy(r, r + 2 * h, t);
   t[2 * h] = Add(t, t, 2 * h, r + 2 * h, 2 * (n - h));
   [[maybe_unused]] const Limb borrow = Sub(t, t, 2 * h + 1, m, 2 * h);

@@ -20,6 +20,11 @@ using Limbs::Limb;
 inline constexpr std::size_t KaratsubaThreshold = 24;
 inline constexpr std::size_t KaratsubaSqrThreshold = 40;
 
+// From this many limbs in the shorter operand (when it is more than two
+// thirds of the longer), a Toom-3 step replaces the Karatsuba step.
+inline constexpr std::size_t ToomThreshold = 120;
+inline constexpr std::size_t ToomSqrThreshold = 120;
+
 // r[0..n-1] += a * b; returns the carry out of r[n-1] (Limbs::AddMul1), in
 // portable C++.
 inline Limb AddMul1Portable(Limb* r, const Limb* a, std::size_t n, Limb b) {
@@ -118,12 +123,19 @@ inline Limb AddMul1Rows(Limb* r, const Limb* a, std::size_t n, Limb b) {
 void MulBasecase(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn);
 void SqrBasecase(Limb* r, const Limb* a, std::size_t n);
 
-// Mul and Sqr with the threshold given (at least 2); scratch as
-// MulScratchWith and SqrScratchWith say.
-std::size_t MulScratchWith(std::size_t an, std::size_t bn, std::size_t threshold);
+// Mul and Sqr with the thresholds given (Karatsuba from `threshold`, at
+// least 2; Toom-3 from `toom`, at least 3); scratch as MulScratchWith and
+// SqrScratchWith say.
+std::size_t MulScratchWith(std::size_t an, std::size_t bn, std::size_t threshold,
+                           std::size_t toom = ToomThreshold);
 void MulWith(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Limb* scratch,
-             std::size_t threshold);
-std::size_t SqrScratchWith(std::size_t n, std::size_t threshold);
-void SqrWith(Limb* r, const Limb* a, std::size_t n, Limb* scratch, std::size_t threshold);
+             std::size_t threshold, std::size_t toom = ToomThreshold);
+std::size_t SqrScratchWith(std::size_t n, std::size_t threshold,
+                           std::size_t toom = ToomSqrThreshold);
+void SqrWith(Limb* r, const Limb* a, std::size_t n, Limb* scratch, std::size_t threshold,
+             std::size_t toom = ToomSqrThreshold);
+
+// r[0..n-1] := a / 3 for an a that 3 divides (r may be a).
+void DivExact3(Limb* r, const Limb* a, std::size_t n);
 
 }  // namespace BigArith::Detail

@@ -74,7 +74,8 @@ BIGARITH_API Limb RShift(Limb* r, const Limb* a, std::size_t n, unsigned cnt);
 BIGARITH_API std::size_t MulScratch(std::size_t an, std::size_t bn);
 // r[0..an+bn-1] := a * b, an >= bn >= 1. r is distinct from a, b and
 // scratch; scratch holds MulScratch(an, bn) limbs, left with working values.
-// Schoolbook below a measured size, Karatsuba above.
+// Schoolbook below a measured size, Karatsuba above, Toom-3 above a second
+// measured size.
 BIGARITH_API void Mul(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn,
                       Limb* scratch);
 // Limbs of working space Sqr needs for an n-limb square.
