@@ -15,6 +15,27 @@ using BigArith::Limbs::Limb;
 
 namespace {
 
+// Working limbs for two numbers of up to Room limbs each, with room for the
+// kernel's one more: on the stack for the sizes text gives, from the
+// library's heap beyond.
+class WorkingLimbs {
+ public:
+  explicit WorkingLimbs(std::size_t Room)
+      : Count_(2 * Room), P_(Count_ <= std::size(Local_) ? Local_ : BigArith::NewLimbs(Count_)) {}
+  ~WorkingLimbs() {
+    if (P_ != Local_) BigArith::FreeLimbs(P_, Count_);
+  }
+  WorkingLimbs(const WorkingLimbs&) = delete;
+  WorkingLimbs& operator=(const WorkingLimbs&) = delete;
+  Limb* First() { return P_; }
+  Limb* Second() { return P_ + Count_ / 2; }
+
+ private:
+  std::size_t Count_;
+  Limb Local_[128];
+  Limb* P_;
+};
+
 // D := gcd(|U|, |V|) (V not zero), by Euclid's remainder sequence on limbs,
 // in a record of its own: the record Euclid's loop on Res would end with when
 // every record it meets is its own.
@@ -25,18 +46,14 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
     return;
   }
   const std::size_t XL = BigArith::LimbCount(U), YL = BigArith::LimbCount(V);
-  const std::size_t Room = std::max(XL, YL) + 1;
-  // On the stack for the sizes text gives, from the library's heap beyond.
-  Limb Local[128];
-  Limb* const Work = 2 * Room <= std::size(Local) ? Local : BigArith::NewLimbs(2 * Room);
-  Limb* X = Work;
-  Limb* Y = X + Room;
+  WorkingLimbs Work(std::max(XL, YL) + 1);
+  Limb* X = Work.First();
+  Limb* Y = Work.Second();
   BigArith::ToLimbs(X, U);
   BigArith::ToLimbs(Y, V);
   std::size_t GL = 0;
   const Limb* G = BigArith::Limbs::Gcd(X, XL, Y, YL, GL);
   BigArith::FromLimbs(D, 1, G, GL);
-  if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
 // Euclid's loop on Res, word for word; the rest of the sequence goes to the
@@ -106,11 +123,9 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   // and V (Y) start sharing the operands' records where these are not
   // negative.
   const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
-  const std::size_t Room = std::max(XL, YL) + 1;
-  Limb Local[128];
-  Limb* const Work = 2 * Room <= std::size(Local) ? Local : BigArith::NewLimbs(2 * Room);
-  Limb* X = Work;
-  Limb* Y = X + Room;
+  WorkingLimbs Work(std::max(XL, YL) + 1);
+  Limb* X = Work.First();
+  Limb* Y = Work.Second();
   std::size_t XN = BigArith::ToLimbs(X, A), YN = BigArith::ToLimbs(Y, B);
   // The caller's object whose record U and V share (none for their own).
   const BigInt* UShares = A.IsNeg() ? nullptr : &A;
@@ -132,7 +147,6 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   } else {
     BigArith::FromLimbs(D, 1, G, GL);
   }
-  if (Work != Local) BigArith::FreeLimbs(Work, 2 * Room);
 }
 
 }  // namespace BigGCD
