@@ -25,6 +25,7 @@
 #include "bigarith/limbs.h"
 #include "bigarith/limbs/mul.h"
 #include "support/gmp.h"
+#include "verify.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ using BigArith::Limbs::Limb;
 using TestSupport::Mpz;
 
 constexpr int Pairs = 16;
-
-void Verify(bool Ok, const std::string& What) {
-  if (!Ok) {
-    std::fprintf(stderr, "benchmark result differs from GMP: %s\n", What.c_str());
-    std::exit(1);
-  }
-}
 
 // Pairs of positive operands of about Digits decimal digits each.
 struct Operands {

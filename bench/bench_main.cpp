@@ -20,6 +20,7 @@
 #include "inputs.h"
 #include "support/collect.h"
 #include "support/gmp.h"
+#include "verify.h"
 
 #if __has_include(<boost/multiprecision/cpp_int.hpp>)
 #include <boost/multiprecision/cpp_int.hpp>
@@ -41,13 +42,6 @@ using TestSupport::Text;
 using TestSupport::Written;
 
 void Silent(BigArith::TextStream&, const BigArith::ShortString&) {}
-
-void Verify(bool Ok, const char* What) {
-  if (!Ok) {
-    std::fprintf(stderr, "benchmark result differs from GMP: %s\n", What);
-    std::exit(1);
-  }
-}
 
 // --- GCD ------------------------------------------------------------------
 

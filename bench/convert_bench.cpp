@@ -24,6 +24,7 @@
 #include "bigarith/limbs.h"
 #include "bigarith/limbs/powers.h"
 #include "support/gmp.h"
+#include "verify.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ using BigArith::Limbs::Limb;
 using TestSupport::Mpz;
 
 constexpr int Count = 16;
-
-void Verify(bool Ok, const std::string& What) {
-  if (!Ok) {
-    std::fprintf(stderr, "benchmark result differs from GMP: %s\n", What.c_str());
-    std::exit(1);
-  }
-}
 
 // Count numbers of exactly Digits decimal digits: their text, as GMP holds
 // them and as BigInts.
