@@ -11,18 +11,6 @@ namespace BigArith {
 
 namespace Detail {
 
-namespace {
-
-// -1, 0 or 1 as |X| is below, equal to or above |Y|.
-int CompareMagnitudes(const TBigStruct& X, const TBigStruct& Y) {
-  if (X.Len != Y.Len) return X.Len < Y.Len ? -1 : 1;
-  for (std::size_t I = X.Len; I-- > 0;)
-    if (X.Data[I] != Y.Data[I]) return X.Data[I] < Y.Data[I] ? -1 : 1;
-  return 0;
-}
-
-}  // namespace
-
 bool TryAdd(BigInt& A, const BigInt& B, const BigInt& C, bool Subtract) {
   const TBigStruct* X = B.Number;
   const TBigStruct* Y = C.Number;

@@ -64,18 +64,7 @@ int Compare(const BigInt& A, const BigInt& B) {
   if (X.Sign != Y.Sign) return X.Sign < Y.Sign ? -1 : 1;
   if (X.Sign == 0 || &X == &Y) return 0;
   // Same sign: compare magnitudes, then turn the answer for negatives.
-  int Magnitude = 0;
-  if (X.Len != Y.Len) {
-    Magnitude = X.Len < Y.Len ? -1 : 1;
-  } else {
-    for (std::size_t I = X.Len; I-- > 0;) {
-      if (X.Data[I] != Y.Data[I]) {
-        Magnitude = X.Data[I] < Y.Data[I] ? -1 : 1;
-        break;
-      }
-    }
-  }
-  return X.Sign * Magnitude;
+  return X.Sign * Detail::CompareMagnitudes(X, Y);
 }
 
 }  // namespace BigArith

@@ -1,10 +1,12 @@
-// Internal: word arrays and records on the platform heap.
+// Internal: word arrays and records on the platform heap, and comparing
+// records' magnitudes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "bigarith/bigarith.h"
 #include "bigarith/wordarray.h"
 #include "platform/heap.h"
 
@@ -20,6 +22,14 @@ inline void FreeWords(PWordArray P, std::size_t Count) {
 
 inline void CopyWords(PWordArray To, const std::uint16_t* From, std::size_t Count) {
   if (Count != 0) std::memcpy(To, From, Count * sizeof(std::uint16_t));
+}
+
+// -1, 0 or 1 as the magnitude of X is below, equal to or above that of Y.
+inline int CompareMagnitudes(const TBigStruct& X, const TBigStruct& Y) {
+  if (X.Len != Y.Len) return X.Len < Y.Len ? -1 : 1;
+  for (std::size_t I = X.Len; I-- > 0;)
+    if (X.Data[I] != Y.Data[I]) return X.Data[I] < Y.Data[I] ? -1 : 1;
+  return 0;
 }
 
 // Working arrays of an operation: on the stack while they are small, which
