@@ -2,8 +2,6 @@
 //
 // Everything needed from the operands is read before any target is changed,
 // so a target may be an operand itself.
-#include <atomic>
-
 #include "bigarith/arith.h"
 #include "bigarith/bigarith.h"
 #include "bigarith/divkernels.h"
@@ -26,8 +24,7 @@ class ResultWords {
   ResultWords(BigInt* T, std::uint16_t Len, std::uint16_t MemLen)
       : T_(T), Len_(Len), MemLen_(MemLen) {
     TBigStruct* Rec = T->Number;
-    if (Len != 0 && Rec != nullptr && Rec->Data != nullptr && Rec->MemLen == MemLen &&
-        std::atomic_ref<std::uint16_t>(Rec->Refs).load(std::memory_order_acquire) == 1) {
+    if (Len != 0 && Detail::HoldsAlone(*T) && Rec->Data != nullptr && Rec->MemLen == MemLen) {
       Words_ = Rec->Data;
       InPlace_ = true;
     } else {
