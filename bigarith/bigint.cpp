@@ -19,6 +19,7 @@ namespace BigArith {
 
 using Detail::CopyWords;
 using Detail::FreeWords;
+using Detail::HeldAlone;
 using Detail::NewWords;
 
 namespace {
@@ -39,11 +40,6 @@ bool TakeShare(TBigStruct& Rec) {
   } while (
       !Refs.compare_exchange_weak(N, static_cast<std::uint16_t>(N + 1), std::memory_order_relaxed));
   return true;
-}
-
-// Whether the caller's object is the only holder of Rec.
-bool HeldAlone(const TBigStruct& Rec) {
-  return RefCount(const_cast<std::uint16_t&>(Rec.Refs)).load(std::memory_order_acquire) == 1;
 }
 
 // A private copy of B's value installed into A.

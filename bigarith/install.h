@@ -3,12 +3,12 @@
 // canonical zero; and the operands' limbs read from their records.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "bigarith/bigarith.h"
 #include "bigarith/limbkernels.h"
+#include "bigarith/words.h"
 
 namespace BigArith::Detail {
 
@@ -20,11 +20,8 @@ void Install(BigInt& X, std::int8_t Sign, PWordArray Words, std::uint16_t Len,
 
 // Whether X holds its record alone: no other object shares it, so X may
 // change it in place (operand views of X are X itself).
-// Refs is read as the share count is everywhere, atomically: another thread
-// may be letting go of a share of the same record at this moment.
 inline bool HoldsAlone(const BigInt& X) {
-  return X.Number != nullptr &&
-         std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_acquire) == 1;
+  return X.Number != nullptr && HeldAlone(*X.Number);
 }
 
 // X's own array when X holds its record alone and the array has room for

@@ -1,7 +1,8 @@
-// Internal: word arrays and records on the platform heap, and comparing
-// records' magnitudes.
+// Internal: word arrays and records on the platform heap, whether a record
+// has one holder, and comparing records' magnitudes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,14 @@ inline void FreeWords(PWordArray P, std::size_t Count) {
 
 inline void CopyWords(PWordArray To, const std::uint16_t* From, std::size_t Count) {
   if (Count != 0) std::memcpy(To, From, Count * sizeof(std::uint16_t));
+}
+
+// Whether the caller's object is the only holder of Rec, so that it may
+// change Rec in place. Refs is read atomically, as the share count is
+// everywhere: another thread may be letting go of a share of Rec now.
+inline bool HeldAlone(const TBigStruct& Rec) {
+  return std::atomic_ref<std::uint16_t>(const_cast<std::uint16_t&>(Rec.Refs))
+             .load(std::memory_order_acquire) == 1;
 }
 
 // -1, 0 or 1 as the magnitude of X is below, equal to or above that of Y.
