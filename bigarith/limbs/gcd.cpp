@@ -21,14 +21,6 @@ namespace {
 using Detail::UInt128;
 __extension__ typedef __int128 Int128;
 
-// x mod d for a one-limb d.
-Limb ModLimb(const Limb* x, std::size_t n, Limb d) {
-  Limb r = 0;
-  for (std::size_t i = n; i-- > 0;)
-    Detail::Div2By1(r, x[i], d, r);
-  return r;
-}
-
 // gcd(a, b) for b != 0, by the binary method: shifts and subtractions
 // instead of a chain of hardware divisions, whose latency would bound it.
 Limb GcdOfLimbs(Limb a, Limb b) {
@@ -138,7 +130,7 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   for (;;) {
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
-      y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : ModLimb(x, xn, y[0]), y[0]);
+      y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : DivRem1(nullptr, x, xn, y[0]), y[0]);
       len = 1;
       return y;
     }
