@@ -39,6 +39,10 @@ void Detail::ThrowParseError(const ParseError& Error) {
   throw std::invalid_argument(Message(Error));
 }
 
+void Detail::ThrowNoParseError() {
+  throw std::logic_error("Parse succeeded: there is no error");
+}
+
 BigInt ParseOrThrow(std::string_view Text, int Base) {
   return Parse(Text, Base).Value();
 }

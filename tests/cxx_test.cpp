@@ -59,6 +59,13 @@ TEST_F(CxxTest, ParseAgreesWithAssignStringOnPlainText) {
     const BigArith::ParseResult R = Parse(Text);
     ASSERT_TRUE(R.Ok()) << Text;
     EXPECT_EQ(TestSupport::WordsOf(R.Value()), TestSupport::WordsOf(Expected)) << Text;
+    // Error() of a number says so, not std::bad_variant_access.
+    try {
+      (void)R.Error();
+      ADD_FAILURE() << "Error() did not throw for " << Text;
+    } catch (const std::logic_error& E) {
+      EXPECT_STREQ(E.what(), "Parse succeeded: there is no error");
+    }
     EXPECT_EQ(R.Value().Number->Sign, Expected.Number->Sign) << Text;
     EXPECT_TRUE(TestSupport::WellFormed(R.Value()));
     EXPECT_TRUE(Quiet.Calls().empty());

@@ -70,6 +70,8 @@ BIGARITH_API std::ostream& operator<<(std::ostream& Os, const ParseError& Error)
 namespace Detail {
 // Throws std::invalid_argument with Message(Error).
 [[noreturn]] BIGARITH_API void ThrowParseError(const ParseError& Error);
+// Throws std::logic_error: the text was a number, so there is no error.
+[[noreturn]] BIGARITH_API void ThrowNoParseError();
 }  // namespace Detail
 
 // The number, or why there is none.
@@ -86,8 +88,12 @@ class [[nodiscard]] ParseResult {
     if (const BigInt* V = std::get_if<0>(&Result_)) return *V;
     Detail::ThrowParseError(*std::get_if<1>(&Result_));
   }
-  // The error; only when !Ok().
-  const ParseError& Error() const { return std::get<1>(Result_); }
+  // The error; when the text was a number, throws std::logic_error
+  // ("Parse succeeded: there is no error").
+  const ParseError& Error() const {
+    if (const ParseError* E = std::get_if<1>(&Result_)) return *E;
+    Detail::ThrowNoParseError();
+  }
 
  private:
   std::variant<BigInt, ParseError> Result_;
