@@ -1,8 +1,8 @@
 // The greatest common divisor on 64-bit limbs: Euclid's remainder sequence
 // taken many quotients at a time by Lehmer's method. The quotients are
-// worked out on the top 64 bits of both numbers, together with the matrix
-// that maps the pair to the pair so many steps on; the matrix is then
-// applied to the whole numbers in one pass. Jebelean's condition stops each
+// worked out on the top 64 bits of both numbers (126 bits for long ones),
+// together with the matrix that maps the pair to the pair so many steps on;
+// the matrix is then applied to the whole numbers in one pass. Jebelean's condition stops each
 // batch while its quotients are certain to be the whole numbers' own, so
 // every pair the loop meets is a pair of Euclid's sequence, and the result
 // is its last non-zero remainder exactly.
@@ -46,7 +46,8 @@ Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
 
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise; both results are known to be non-negative and below
-// 2^(64 n).
+// 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed
+// bits.
 void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
   Int128 cx = 0, cy = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -101,7 +102,115 @@ inline bool TakeQuotient(Cosequence& c) {
   return true;
 }
 
+// The double step's state: the pair (a_i-1, a_i) on 128 bits and the
+// magnitudes of their cofactors, each below 2^63.
+struct Cosequence2 {
+  UInt128 a, b;
+  Limb ua, va, ub, vb;
+};
+
+// q = a / b and r = a - q b for a < 2^126 and a >= 3 b > 0; false where q
+// is 2^64 or more.
+inline bool DivideTop(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
+  const Limb bh = static_cast<Limb>(b >> 64);
+  if (bh == 0) {
+    const Limb bl = static_cast<Limb>(b), ah = static_cast<Limb>(a >> 64);
+    if (ah >= bl) return false;
+    Limb rl;
+    q = Detail::Div2By1(ah, static_cast<Limb>(a), bl, rl);
+    r = rl;
+    return true;
+  }
+  // The top 64 bits of b (its top bit set) into the bits of a beside them:
+  // that quotient is at least a / b's and at most 2 above it, and q b stays
+  // below a + 3 b < 2^128.
+  const int s = 64 - std::countl_zero(bh);
+  const UInt128 at = a >> s;
+  Limb rt;
+  q = Detail::Div2By1(static_cast<Limb>(at >> 64), static_cast<Limb>(at), static_cast<Limb>(b >> s),
+                      rt);
+  UInt128 p = static_cast<UInt128>(q) * static_cast<Limb>(b) + (static_cast<UInt128>(q * bh) << 64);
+  while (p > a) {
+    --q;
+    p -= b;
+  }
+  r = a - p;
+  return true;
+}
+
+// TakeQuotient on the double step's state, with a > b on entry. Every
+// quotient the bounds allow leaves cofactors below 2^63 (see
+// LehmerDoubleStep), so a quotient whose cofactor would reach 2^63 is one
+// they refuse; v's cofactors are the larger, so only they are checked.
+template <bool Odd>
+inline bool TakeQuotient2(Cosequence2& c) {
+  UInt128 r;
+  Limb nu, nv;
+  const UInt128 d = c.a - c.b;
+  if (d < c.b) {
+    r = d;
+    nu = c.ua + c.ub;
+    nv = c.va + c.vb;
+  } else if (d - c.b < c.b) {
+    if (c.vb >> 62 != 0) return false;
+    r = d - c.b;
+    nu = c.ua + 2 * c.ub;
+    nv = c.va + 2 * c.vb;
+  } else {
+    Limb q;
+    if (!DivideTop(c.a, c.b, q, r)) return false;
+    const UInt128 w = static_cast<UInt128>(q) * c.vb + c.va;
+    if (w >> 63 != 0) return false;
+    nv = static_cast<Limb>(w);
+    nu = c.ua + q * c.ub;
+  }
+  // The bounds are below 2^64, and the remainders mostly far above it.
+  const UInt128 e = c.b - r;
+  const Limb rb = Odd ? nv : nu, eb = Odd ? c.ub + nu : c.vb + nv;
+  if ((r >> 64 == 0 && static_cast<Limb>(r) < rb) || (e >> 64 == 0 && static_cast<Limb>(e) < eb))
+    return false;
+  c = {c.b, r, c.ub, c.vb, nu, nv};
+  return true;
+}
+
 }  // namespace
+
+unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
+  // The bounds as in LehmerStep. With a_0 < 2^126 they keep every matrix
+  // below 2^63: a_0 = |v_i+1| a_i + |v_i| a_i+1, and once quotient i is
+  // taken both cofactors at i+1 are at most a_i (the subtracted one at most
+  // a_i+1 < a_i, the other below a_i - a_i+1), so |v_i+1|^2 <= a_0; the u
+  // cofactors are no larger.
+  assert(ah >> 62 == 0);
+  const UInt128 a = static_cast<UInt128>(ah) << 64 | al, b = static_cast<UInt128>(bh) << 64 | bl;
+  if (b == 0 || b >= a) return 0;
+  // The first quotients by the single step on the top 64 bits, which are
+  // certain for any lower bits, so also those of (a, b) itself: its matrix
+  // gives the pair so many steps on exactly (modulo 2^128, where it lies
+  // below a), and the rest goes on from there on all 126 bits.
+  LehmerMatrix m1;
+  unsigned k = LehmerStep(static_cast<Limb>(a >> 62), static_cast<Limb>(b >> 62), m1);
+  Cosequence2 c{a, b, 1, 0, 0, 1};
+  if (k != 0) {
+    const UInt128 x = m1.u0 * a - m1.v0 * b, y = m1.v1 * b - m1.u1 * a;
+    c = {k % 2 != 0 ? -x : x, k % 2 != 0 ? -y : y, m1.u0, m1.v0, m1.u1, m1.v1};
+    if (k % 2 != 0) {
+      if (!TakeQuotient2<false>(c)) {
+        m = m1;
+        return k;
+      }
+      ++k;
+    }
+  }
+  for (;;) {
+    if (!TakeQuotient2<true>(c)) break;
+    ++k;
+    if (!TakeQuotient2<false>(c)) break;
+    ++k;
+  }
+  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
+  return k;
+}
 
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   // a_i = |u_i| a_0 - |v_i| b_0 for even i, |v_i| b_0 - |u_i| a_0 for odd i.
@@ -143,9 +252,17 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     LehmerMatrix m;
     unsigned k = 0;
     if (xn <= yn + 1) {
-      // The top 64 bits of x, and the bits of y beside them.
-      const std::size_t h = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1])) - 64;
-      k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m);
+      const std::size_t bits = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1]));
+      if (xn >= DoubleStepFrom) {
+        // The top 126 bits of x, and the bits of y beside them.
+        const std::size_t h = bits - 126;
+        k = LehmerDoubleStep(BitsAt(x, xn, h + 64), BitsAt(x, xn, h), BitsAt(y, yn, h + 64),
+                             BitsAt(y, yn, h), m);
+      } else {
+        // The top 64 bits of x, and the bits of y beside them.
+        const std::size_t h = bits - 64;
+        k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m);
+      }
     }
     if (k == 0) {
       // The first quotient is too large (or too uncertain) for the top bits:
