@@ -121,16 +121,17 @@ inline bool DivideTop(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
     r = rl;
     return true;
   }
-  // The top 64 bits of b (its top bit set) into the bits of a beside them:
-  // that quotient is at least a / b's and at most 2 above it, and q b stays
-  // below a + 3 b < 2^128.
+  // The top 64 bits of b (its top bit set) into the bits of a beside them,
+  // at and bt: that quotient is at least a / b's and above it by less than
+  // 1 + at / bt^2 < 1 + 2^(126 - s) / 2^126 <= 1.5, so by at most 1, and
+  // q b stays below a + b < 2^128.
   const int s = 64 - std::countl_zero(bh);
   const UInt128 at = a >> s;
   Limb rt;
   q = Detail::Div2By1(static_cast<Limb>(at >> 64), static_cast<Limb>(at), static_cast<Limb>(b >> s),
                       rt);
   UInt128 p = static_cast<UInt128>(q) * static_cast<Limb>(b) + (static_cast<UInt128>(q * bh) << 64);
-  while (p > a) {
+  if (p > a) {
     --q;
     p -= b;
   }
