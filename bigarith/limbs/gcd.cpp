@@ -78,16 +78,19 @@ struct Cosequence {
   Limb a, b, ua, va, ub, vb;
 };
 
-// Takes quotient i when it is certain; Odd: i is odd.
-template <bool Odd>
+// Takes quotient i when it is certain; Odd: i is odd. Only the first may
+// find a below b (a quotient of 0): every remainder taken is below its
+// divisor.
+template <bool Odd, bool First = false>
 inline bool TakeQuotient(Cosequence& c) {
   Limb r, nu, nv;
   const Limb d = c.a - c.b;
-  if (c.a >= c.b && d < c.b) {  // a quotient of 1, the commonest
+  const bool Above = !First || c.a >= c.b;
+  if (Above && d < c.b) {  // a quotient of 1, the commonest
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
-  } else if (c.a >= c.b && d - c.b < c.b) {  // 2, the next commonest, also without a division
+  } else if (Above && d - c.b < c.b) {  // 2, the next commonest, also without a division
     r = d - c.b;
     nu = c.ua + 2 * c.ub;
     nv = c.va + 2 * c.vb;
@@ -224,14 +227,15 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   // 1 once a quotient is taken, so no remainder taken is 0.
   if (b == 0) return 0;
   Cosequence c{a, b, 1, 0, 0, 1};
-  unsigned k = 0;
+  if (!TakeQuotient<true, true>(c)) return 0;
+  unsigned k = 1;
   for (;;) {
-    if (!TakeQuotient<true>(c)) break;
-    ++k;
     if (!TakeQuotient<false>(c)) break;
     ++k;
+    if (!TakeQuotient<true>(c)) break;
+    ++k;
   }
-  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
+  m = {c.ua, c.va, c.ub, c.vb};
   return k;
 }
 
