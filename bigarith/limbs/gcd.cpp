@@ -12,6 +12,7 @@
 #include <cassert>
 #include <utility>
 
+#include "bigarith/limbs/mul.h"
 #include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
@@ -48,7 +49,76 @@ Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
 // odd, +1 otherwise; both results are known to be non-negative and below
 // 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed
 // bits.
-void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
+#if defined(__x86_64__)
+// One limb of ApplyMulx: r1 = a x - b y into O1, r2 = c y - d x into O2,
+// each a 128-bit difference of two products with its signed carry added.
+#define BIGARITH_APPLY_MULX(O1, O2)                                                        \
+  __asm__ volatile(                                                                        \
+      "1:\n\t"                                                                             \
+      "movq (%[x],%[i],8), %%rdx\n\t"                                                      \
+      "mulxq %[a], %[l1], %[h1]\n\t"                                                       \
+      "mulxq %[d], %[l2], %[h2]\n\t"                                                       \
+      "movq (%[y],%[i],8), %%rdx\n\t"                                                      \
+      "mulxq %[b], %[l3], %[h3]\n\t"                                                       \
+      "subq %[l3], %[l1]\n\t"                                                              \
+      "sbbq %[h3], %[h1]\n\t"                                                              \
+      "mulxq %[c], %[l3], %[h3]\n\t"                                                       \
+      "subq %[l2], %[l3]\n\t"                                                              \
+      "sbbq %[h2], %[h3]\n\t"                                                              \
+      "movq %[c1], %[t]\n\t"                                                               \
+      "sarq $63, %[t]\n\t"                                                                 \
+      "addq %[c1], %[l1]\n\t"                                                              \
+      "adcq %[t], %[h1]\n\t"                                                               \
+      "movq %[c2], %[t]\n\t"                                                               \
+      "sarq $63, %[t]\n\t"                                                                 \
+      "addq %[c2], %[l3]\n\t"                                                              \
+      "adcq %[t], %[h3]\n\t"                                                               \
+      "movq %[l1], (%[" O1                                                                 \
+      "],%[i],8)\n\t"                                                                      \
+      "movq %[l3], (%[" O2                                                                 \
+      "],%[i],8)\n\t"                                                                      \
+      "movq %[h1], %[c1]\n\t"                                                              \
+      "movq %[h3], %[c2]\n\t"                                                              \
+      "incq %[i]\n\t"                                                                      \
+      "cmpq %[n], %[i]\n\t"                                                                \
+      "jb 1b"                                                                              \
+      : [l1] "=&r"(l1), [h1] "=&r"(h1), [l2] "=&r"(l2), [h2] "=&r"(h2), [l3] "=&r"(l3),    \
+        [h3] "=&r"(h3), [t] "=&r"(t), [c1] "+r"(c1), [c2] "+r"(c2), [i] "+r"(i)            \
+      : [x] "r"(x), [y] "r"(y), [n] "m"(n), [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d) \
+      : "rdx", "cc", "memory")
+
+// Apply on mulx, for processors that have it (HasMulx): r1 = a x - b y
+// and r2 = c y - d x for n >= 1 limbs, r1 into x and r2 into y, or the
+// other way round for Swap. mulx writes its product to any two registers,
+// which saves the moves around mul's rax and rdx: 25 instructions a limb
+// against the compiler's 30 on mul.
+template <bool Swap>
+void ApplyMulx(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d) {
+  Limb l1, h1, l2, h2, l3, h3, t, c1 = 0, c2 = 0;
+  std::size_t i = 0;
+  if constexpr (Swap) {
+    BIGARITH_APPLY_MULX("y", "x");
+  } else {
+    BIGARITH_APPLY_MULX("x", "y");
+  }
+  assert(c1 == 0 && c2 == 0);
+}
+#undef BIGARITH_APPLY_MULX
+#endif
+
+// mulx: the processor HasMulx.
+void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
+           [[maybe_unused]] bool mulx) {
+#if defined(__x86_64__)
+  if (mulx) {
+    // Odd: x := v0 y - u0 x and y := u1 x - v1 y.
+    if (odd)
+      ApplyMulx<true>(x, y, n, m.u1, m.v1, m.v0, m.u0);
+    else
+      ApplyMulx<false>(x, y, n, m.u0, m.v0, m.v1, m.u1);
+    return;
+  }
+#endif
   Int128 cx = 0, cy = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Limb xi = x[i], yi = y[i];
@@ -241,6 +311,11 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
 
 Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
+#if defined(__x86_64__)
+  const bool mulx = Detail::HasMulx();
+#else
+  const bool mulx = false;
+#endif
   for (;;) {
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
@@ -280,7 +355,7 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     }
     for (std::size_t i = yn; i < xn; ++i)
       y[i] = 0;
-    Apply(x, y, xn, m, k % 2 != 0);
+    Apply(x, y, xn, m, k % 2 != 0, mulx);
     yn = Trim(y, xn);
     xn = Trim(x, xn);
     // The step's bounds keep the remainder it ends on above zero.
