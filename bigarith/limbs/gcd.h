@@ -25,6 +25,9 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m);
 unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m);
 
 // Gcd takes the double step from this many limbs in the larger number.
+// Below it the single step's cheaper quotients outweigh the passes saved:
+// from 4 limbs up the 255-digit gcd took 13 % more instructions; from 12
+// to 28 limbs up the 1000-digit one is within 1.3 % (bench/instructions).
 inline constexpr std::size_t DoubleStepFrom = 16;
 
 }  // namespace BigArith::Limbs
