@@ -301,9 +301,19 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   unsigned k = 1;
   for (;;) {
     if (!TakeQuotient<false>(c)) break;
-    ++k;
-    if (!TakeQuotient<true>(c)) break;
-    ++k;
+    if (!TakeQuotient<true>(c)) {
+      k += 1;
+      break;
+    }
+    if (!TakeQuotient<false>(c)) {
+      k += 2;
+      break;
+    }
+    if (!TakeQuotient<true>(c)) {
+      k += 3;
+      break;
+    }
+    k += 4;
   }
   m = {c.ua, c.va, c.ub, c.vb};
   return k;
