@@ -26,8 +26,9 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m);
 
 // Gcd takes the double step from this many limbs in the larger number.
 // Below it the single step's cheaper quotients outweigh the passes saved:
-// from 4 limbs up the 255-digit gcd took 13 % more instructions; from 12
-// to 28 limbs up the 1000-digit one is within 1.3 % (bench/instructions).
+// from 12 limbs up the 255-digit gcd took 4 % more instructions; from 16,
+// 24 or 32 limbs up the 1000-digit one is within 1.2 % (bench/instructions)
+// and within the noise in time (bigarith_bench).
 inline constexpr std::size_t DoubleStepFrom = 16;
 
 }  // namespace BigArith::Limbs
