@@ -15,6 +15,7 @@
 namespace {
 
 using BigArith::BigInt;
+using BigArith::Limbs::LehmerDoubleStep;
 using BigArith::Limbs::LehmerMatrix;
 using BigArith::Limbs::LehmerStep;
 using BigArith::Limbs::Limb;
@@ -265,6 +266,173 @@ TEST(LehmerStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
   EXPECT_EQ(LehmerStep(Top + 5, 1, M), 0u);
   EXPECT_EQ(LehmerStep(Top + 5, Top + 5, M), 0u);
   EXPECT_EQ(LehmerStep(~Limb{0}, 2, M), 0u);
+}
+
+// The double step against the bounds worked out in whole numbers: on the
+// 126-bit pair (a, b) with a > b, the number of leading quotients whose
+// bounds hold and the magnitudes of their cofactors (u0, v0, u1, v1).
+unsigned ReferenceDoubleStep(mpz_srcptr A, mpz_srcptr B, Mpz (&M)[4]) {
+  Mpz X, Y, Ua, Va, Ub, Vb, Q, R, Nu, Nv, T, Bound;
+  mpz_set(X, A);
+  mpz_set(Y, B);
+  mpz_set_ui(Ua, 1);
+  mpz_set_ui(Vb, 1);
+  unsigned K = 0;
+  for (;; ++K) {
+    mpz_fdiv_qr(Q, R, X, Y);
+    mpz_set(Nu, Ua);
+    mpz_addmul(Nu, Q, Ub);
+    mpz_set(Nv, Va);
+    mpz_addmul(Nv, Q, Vb);
+    const bool Odd = K % 2 == 0;  // quotient K + 1
+    mpz_sub(T, Y, R);
+    mpz_add(Bound, Odd ? Ub : Vb, Odd ? Nu : Nv);
+    if (mpz_cmp(R, Odd ? Nv : Nu) < 0 || mpz_cmp(T, Bound) < 0) break;
+    mpz_swap(X, Y);
+    mpz_swap(Y, R);
+    mpz_swap(Ua, Ub);
+    mpz_swap(Va, Vb);
+    mpz_swap(Ub, Nu);
+    mpz_swap(Vb, Nv);
+  }
+  mpz_set(M[0], Ua);
+  mpz_set(M[1], Va);
+  mpz_set(M[2], Ub);
+  mpz_set(M[3], Vb);
+  return K;
+}
+
+// LehmerDoubleStep on the 126-bit pair A > B: the same count and matrix as
+// the reference, every entry below 2^63, and Euclid's own remainders of
+// whole numbers with A and B as their top bits for the low limbs given.
+::testing::AssertionResult DoubleStepHolds(mpz_srcptr A, mpz_srcptr B) {
+  Limb W[2][2] = {};
+  mpz_export(W[0], nullptr, -1, sizeof(Limb), 0, 0, A);
+  mpz_export(W[1], nullptr, -1, sizeof(Limb), 0, 0, B);
+  LehmerMatrix M{};
+  const unsigned K = LehmerDoubleStep(W[0][1], W[0][0], W[1][1], W[1][0], M);
+  Mpz Want[4];
+  const unsigned KWant = ReferenceDoubleStep(A, B, Want);
+  if (K != KWant)
+    return ::testing::AssertionFailure()
+           << K << " quotients taken, the bounds allow " << KWant << " on "
+           << mpz_get_str(nullptr, 16, A) << ", " << mpz_get_str(nullptr, 16, B);
+  if (K == 0) return ::testing::AssertionSuccess();
+  const Limb Got[4] = {M.u0, M.v0, M.u1, M.v1};
+  for (int I = 0; I < 4; ++I) {
+    if (Got[I] >> 63 != 0) return ::testing::AssertionFailure() << "an entry of 2^63 or more";
+    if (mpz_cmp_ui(static_cast<mpz_srcptr>(Want[I]), Got[I]) != 0)
+      return ::testing::AssertionFailure() << "entry " << I;
+  }
+  const Limb Ones = ~Limb{0};
+  const Limb Lows[][2] = {{0, 0}, {Ones, Ones}, {0, Ones}, {Ones, 0}};
+  for (const auto& Low : Lows) {
+    Mpz X, Y, U, V, R, P;
+    mpz_mul_2exp(X, A, 64);
+    mpz_add_ui(X, X, Low[0]);
+    mpz_mul_2exp(Y, B, 64);
+    mpz_add_ui(Y, Y, Low[1]);
+    mpz_set(U, X);
+    mpz_set(V, Y);
+    for (unsigned I = 0; I < K; ++I) {
+      mpz_tdiv_r(R, U, V);
+      mpz_swap(U, V);
+      mpz_swap(V, R);
+    }
+    mpz_mul_ui(P, X, M.u0);
+    mpz_submul_ui(P, Y, M.v0);
+    mpz_mul_ui(R, Y, M.v1);
+    mpz_submul_ui(R, X, M.u1);
+    if (K % 2 != 0) {
+      mpz_neg(P, P);
+      mpz_neg(R, R);
+    }
+    if (mpz_cmp(P, U) != 0 || mpz_cmp(R, V) != 0)
+      return ::testing::AssertionFailure() << K << " steps: not Euclid's pair for some low bits";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Random pairs, long runs of small quotients, and pairs built from their
+// quotients with the remainders after the last one on its bounds, at, one
+// above and one below each, where the cofactors are near 2^63 and the
+// remainders near 2^64: the step must stop exactly where the bounds do.
+TEST(LehmerDoubleStep, TakesExactlyTheQuotientsTheBoundsAllow) {
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  Mpz A, B, T, Top;
+  mpz_setbit(Top, 126);
+  auto Random126 = [&](mpz_ptr Z, unsigned Bits) {
+    mpz_set_ui(Z, Rng());
+    mpz_mul_2exp(Z, Z, 64);
+    mpz_add_ui(Z, Z, Rng());
+    mpz_fdiv_r_2exp(Z, Z, Bits);
+  };
+  for (int Trial = 0; Trial < 30000; ++Trial) {
+    Random126(A, 126);
+    mpz_setbit(A, 125);
+    Random126(T, 1 + Rng() % 126);
+    if (Trial % 4 == 1) {
+      mpz_sub(B, A, T);  // a long run of small quotients
+    } else {
+      mpz_set(B, T);
+    }
+    if (mpz_cmp(B, A) >= 0 || mpz_sgn(static_cast<mpz_srcptr>(B)) <= 0) continue;
+    ASSERT_TRUE(DoubleStepHolds(A, B));
+  }
+  // Built from the bottom: cofactors u, v of the quotients so far, the last
+  // quotient's bounds met with equality or missed or passed by one.
+  for (int Trial = 0; Trial < 30000; ++Trial) {
+    std::vector<Limb> Q;
+    Mpz U[2], V[2], C;  // cofactors at i - 1 and i
+    mpz_set_ui(U[0], 1);
+    mpz_set_ui(V[1], 1);
+    const unsigned Stop = 40 + Rng() % 24;  // bits of v at the quotient on trial
+    while (mpz_sizeinbase(V[1], 2) < Stop) {
+      const Limb R = Rng() % 16;
+      Q.push_back(R < 8 ? 1 : R < 11 ? 2 : R < 14 ? 3 + Rng() % 5 : 8 + Rng() % 1000);
+      mpz_set(C, U[0]);
+      mpz_addmul_ui(C, U[1], Q.back());
+      mpz_swap(U[0], U[1]);
+      mpz_swap(U[1], C);
+      mpz_set(C, V[0]);
+      mpz_addmul_ui(C, V[1], Q.back());
+      mpz_swap(V[0], V[1]);
+      mpz_swap(V[1], C);
+    }
+    // Quotient n = Q.size() leaves a_n+1 with cofactors U[1], V[1]; odd n
+    // subtracts v, even n u.
+    const bool Odd = Q.size() % 2 != 0;
+    Mpz Last0, Last1;
+    mpz_set(Last0, Odd ? V[1] : U[1]);
+    mpz_add(Last1, Odd ? U[0] : V[0], Odd ? U[1] : V[1]);
+    const int D0 = static_cast<int>(Rng() % 3) - 1, D1 = static_cast<int>(Rng() % 3) - 1;
+    if (D0 < 0) mpz_sub_ui(Last0, Last0, 1);
+    if (D0 > 0) mpz_add_ui(Last0, Last0, 1);
+    mpz_add(Last1, Last1, Last0);
+    if (D1 < 0) mpz_sub_ui(Last1, Last1, 1);
+    if (D1 > 0) mpz_add_ui(Last1, Last1, 1 + (Trial % 2 ? Rng() % 4096 : 0));
+    if (mpz_sgn(static_cast<mpz_srcptr>(Last0)) <= 0 || mpz_cmp(Last1, Last0) <= 0) continue;
+    mpz_set(A, Last1);
+    mpz_set(B, Last0);
+    for (std::size_t I = Q.size(); I-- > 0;) {
+      mpz_addmul_ui(B, A, Q[I]);
+      mpz_swap(A, B);
+    }
+    if (mpz_cmp(A, Top) >= 0) continue;
+    ASSERT_TRUE(DoubleStepHolds(A, B));
+  }
+}
+
+// Nothing to take: b zero or not below a, a first quotient of 2^64 or more.
+TEST(LehmerDoubleStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
+  LehmerMatrix M{};
+  const Limb Top = Limb{1} << 61;
+  EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, 0, M), 0u);
+  EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 5, M), 0u);
+  EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 6, M), 0u);
+  EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, Top, M), 0u);
+  EXPECT_EQ(LehmerDoubleStep(Top + 7, 0, 0, Top + 7, M), 0u);
+  EXPECT_EQ(LehmerDoubleStep(Top, 0, 0, 3, M), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The greatest common divisor on 64-bit limbs: Euclid's remainder sequence
 // taken many quotients at a time by Lehmer's method. The quotients are
-// worked out on the top 64 bits of both numbers, together with the matrix
-// that maps the pair to the pair so many steps on; the matrix is then
-// applied to the whole numbers in one pass. Jebelean's condition stops each
+// worked out on the top 64 bits of both numbers (126 bits for long ones),
+// together with the matrix that maps the pair to the pair so many steps on;
+// the matrix is then applied to the whole numbers in one pass. Jebelean's condition stops each
 // batch while its quotients are certain to be the whole numbers' own, so
 // every pair the loop meets is a pair of Euclid's sequence, and the result
 // is its last non-zero remainder exactly.
@@ -12,6 +12,7 @@
 #include <cassert>
 #include <utility>
 
+#include "bigarith/limbs/mul.h"
 #include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
@@ -46,8 +47,78 @@ Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
 
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise; both results are known to be non-negative and below
-// 2^(64 n).
-void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
+// 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed
+// bits.
+#if defined(__x86_64__)
+// One limb of ApplyMulx: r1 = a x - b y into O1, r2 = c y - d x into O2,
+// each a 128-bit difference of two products with its signed carry added.
+#define BIGARITH_APPLY_MULX(O1, O2)                                                        \
+  __asm__ volatile(                                                                        \
+      "1:\n\t"                                                                             \
+      "movq (%[x],%[i],8), %%rdx\n\t"                                                      \
+      "mulxq %[a], %[l1], %[h1]\n\t"                                                       \
+      "mulxq %[d], %[l2], %[h2]\n\t"                                                       \
+      "movq (%[y],%[i],8), %%rdx\n\t"                                                      \
+      "mulxq %[b], %[l3], %[h3]\n\t"                                                       \
+      "subq %[l3], %[l1]\n\t"                                                              \
+      "sbbq %[h3], %[h1]\n\t"                                                              \
+      "mulxq %[c], %[l3], %[h3]\n\t"                                                       \
+      "subq %[l2], %[l3]\n\t"                                                              \
+      "sbbq %[h2], %[h3]\n\t"                                                              \
+      "movq %[c1], %[t]\n\t"                                                               \
+      "sarq $63, %[t]\n\t"                                                                 \
+      "addq %[c1], %[l1]\n\t"                                                              \
+      "adcq %[t], %[h1]\n\t"                                                               \
+      "movq %[c2], %[t]\n\t"                                                               \
+      "sarq $63, %[t]\n\t"                                                                 \
+      "addq %[c2], %[l3]\n\t"                                                              \
+      "adcq %[t], %[h3]\n\t"                                                               \
+      "movq %[l1], (%[" O1                                                                 \
+      "],%[i],8)\n\t"                                                                      \
+      "movq %[l3], (%[" O2                                                                 \
+      "],%[i],8)\n\t"                                                                      \
+      "movq %[h1], %[c1]\n\t"                                                              \
+      "movq %[h3], %[c2]\n\t"                                                              \
+      "incq %[i]\n\t"                                                                      \
+      "cmpq %[n], %[i]\n\t"                                                                \
+      "jb 1b"                                                                              \
+      : [l1] "=&r"(l1), [h1] "=&r"(h1), [l2] "=&r"(l2), [h2] "=&r"(h2), [l3] "=&r"(l3),    \
+        [h3] "=&r"(h3), [t] "=&r"(t), [c1] "+r"(c1), [c2] "+r"(c2), [i] "+r"(i)            \
+      : [x] "r"(x), [y] "r"(y), [n] "m"(n), [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d) \
+      : "rdx", "cc", "memory")
+
+// Apply on mulx, for processors that have it (HasMulx): r1 = a x - b y
+// and r2 = c y - d x for n >= 1 limbs, r1 into x and r2 into y, or the
+// other way round for Swap. mulx writes its product to any two registers,
+// which saves the moves around mul's rax and rdx: 25 instructions a limb
+// against the compiler's 30 on mul.
+template <bool Swap>
+void ApplyMulx(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d) {
+  Limb l1, h1, l2, h2, l3, h3, t, c1 = 0, c2 = 0;
+  std::size_t i = 0;
+  if constexpr (Swap) {
+    BIGARITH_APPLY_MULX("y", "x");
+  } else {
+    BIGARITH_APPLY_MULX("x", "y");
+  }
+  assert(c1 == 0 && c2 == 0);
+}
+#undef BIGARITH_APPLY_MULX
+#endif
+
+// mulx: the processor HasMulx.
+void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
+           [[maybe_unused]] bool mulx) {
+#if defined(__x86_64__)
+  if (mulx) {
+    // Odd: x := v0 y - u0 x and y := u1 x - v1 y.
+    if (odd)
+      ApplyMulx<true>(x, y, n, m.u1, m.v1, m.v0, m.u0);
+    else
+      ApplyMulx<false>(x, y, n, m.u0, m.v0, m.v1, m.u1);
+    return;
+  }
+#endif
   Int128 cx = 0, cy = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Limb xi = x[i], yi = y[i];
@@ -77,16 +148,19 @@ struct Cosequence {
   Limb a, b, ua, va, ub, vb;
 };
 
-// Takes quotient i when it is certain; Odd: i is odd.
-template <bool Odd>
+// Takes quotient i when it is certain; Odd: i is odd. Only the first may
+// find a below b (a quotient of 0): every remainder taken is below its
+// divisor.
+template <bool Odd, bool First = false>
 inline bool TakeQuotient(Cosequence& c) {
   Limb r, nu, nv;
   const Limb d = c.a - c.b;
-  if (c.a >= c.b && d < c.b) {  // a quotient of 1, the commonest
+  const bool Above = !First || c.a >= c.b;
+  if (Above && d < c.b) {  // a quotient of 1, the commonest
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
-  } else if (c.a >= c.b && d - c.b < c.b) {  // 2, the next commonest, also without a division
+  } else if (Above && d - c.b < c.b) {  // 2, the next commonest, also without a division
     r = d - c.b;
     nu = c.ua + 2 * c.ub;
     nv = c.va + 2 * c.vb;
@@ -101,7 +175,116 @@ inline bool TakeQuotient(Cosequence& c) {
   return true;
 }
 
+// The double step's state: the pair (a_i-1, a_i) on 128 bits and the
+// magnitudes of their cofactors, each below 2^63.
+struct Cosequence2 {
+  UInt128 a, b;
+  Limb ua, va, ub, vb;
+};
+
+// q = a / b and r = a - q b for a < 2^126 and a >= 3 b > 0; false where q
+// is 2^64 or more.
+inline bool DivideTop(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
+  const Limb bh = static_cast<Limb>(b >> 64);
+  if (bh == 0) {
+    const Limb bl = static_cast<Limb>(b), ah = static_cast<Limb>(a >> 64);
+    if (ah >= bl) return false;
+    Limb rl;
+    q = Detail::Div2By1(ah, static_cast<Limb>(a), bl, rl);
+    r = rl;
+    return true;
+  }
+  // The top 64 bits of b (its top bit set) into the bits of a beside them,
+  // at and bt: that quotient is at least a / b's and above it by less than
+  // 1 + at / bt^2 < 1 + 2^(126 - s) / 2^126 <= 1.5, so by at most 1, and
+  // q b stays below a + b < 2^128.
+  const int s = 64 - std::countl_zero(bh);
+  const UInt128 at = a >> s;
+  Limb rt;
+  q = Detail::Div2By1(static_cast<Limb>(at >> 64), static_cast<Limb>(at), static_cast<Limb>(b >> s),
+                      rt);
+  UInt128 p = static_cast<UInt128>(q) * static_cast<Limb>(b) + (static_cast<UInt128>(q * bh) << 64);
+  if (p > a) {
+    --q;
+    p -= b;
+  }
+  r = a - p;
+  return true;
+}
+
+// TakeQuotient on the double step's state, with a > b on entry. Every
+// quotient the bounds allow leaves cofactors below 2^63 (see
+// LehmerDoubleStep), so a quotient whose cofactor would reach 2^63 is one
+// they refuse; v's cofactors are the larger, so only they are checked.
+template <bool Odd>
+inline bool TakeQuotient2(Cosequence2& c) {
+  UInt128 r;
+  Limb nu, nv;
+  const UInt128 d = c.a - c.b;
+  if (d < c.b) {
+    r = d;
+    nu = c.ua + c.ub;
+    nv = c.va + c.vb;
+  } else if (d - c.b < c.b) {
+    if (c.vb >> 62 != 0) return false;
+    r = d - c.b;
+    nu = c.ua + 2 * c.ub;
+    nv = c.va + 2 * c.vb;
+  } else {
+    Limb q;
+    if (!DivideTop(c.a, c.b, q, r)) return false;
+    const UInt128 w = static_cast<UInt128>(q) * c.vb + c.va;
+    if (w >> 63 != 0) return false;
+    nv = static_cast<Limb>(w);
+    nu = c.ua + q * c.ub;
+  }
+  // The bounds are below 2^64, and the remainders mostly far above it.
+  const UInt128 e = c.b - r;
+  const Limb rb = Odd ? nv : nu, eb = Odd ? c.ub + nu : c.vb + nv;
+  if ((r >> 64 == 0 && static_cast<Limb>(r) < rb) || (e >> 64 == 0 && static_cast<Limb>(e) < eb))
+    return false;
+  c = {c.b, r, c.ub, c.vb, nu, nv};
+  return true;
+}
+
 }  // namespace
+
+unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
+  // The bounds as in LehmerStep. With a_0 < 2^126 they keep every matrix
+  // below 2^63: a_0 = |v_i+1| a_i + |v_i| a_i+1, and once quotient i is
+  // taken both cofactors at i+1 are at most a_i (the subtracted one at most
+  // a_i+1 < a_i, the other below a_i - a_i+1), so |v_i+1|^2 <= a_0; the u
+  // cofactors are no larger.
+  assert(ah >> 62 == 0);
+  const UInt128 a = static_cast<UInt128>(ah) << 64 | al, b = static_cast<UInt128>(bh) << 64 | bl;
+  if (b == 0 || b >= a) return 0;
+  // The first quotients by the single step on the top 64 bits, which are
+  // certain for any lower bits, so also those of (a, b) itself: its matrix
+  // gives the pair so many steps on exactly (modulo 2^128, where it lies
+  // below a), and the rest goes on from there on all 126 bits.
+  LehmerMatrix m1;
+  unsigned k = LehmerStep(static_cast<Limb>(a >> 62), static_cast<Limb>(b >> 62), m1);
+  Cosequence2 c{a, b, 1, 0, 0, 1};
+  if (k != 0) {
+    const UInt128 x = m1.u0 * a - m1.v0 * b, y = m1.v1 * b - m1.u1 * a;
+    c = {k % 2 != 0 ? -x : x, k % 2 != 0 ? -y : y, m1.u0, m1.v0, m1.u1, m1.v1};
+    if (k % 2 != 0) {
+      if (!TakeQuotient2<false>(c)) {
+        m = m1;
+        return k;
+      }
+      ++k;
+    }
+  }
+  for (;;) {
+    if (!TakeQuotient2<true>(c)) break;
+    ++k;
+    if (!TakeQuotient2<false>(c)) break;
+    ++k;
+  }
+  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
+  return k;
+}
 
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   // a_i = |u_i| a_0 - |v_i| b_0 for even i, |v_i| b_0 - |u_i| a_0 for odd i.
@@ -114,19 +297,35 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
   // 1 once a quotient is taken, so no remainder taken is 0.
   if (b == 0) return 0;
   Cosequence c{a, b, 1, 0, 0, 1};
-  unsigned k = 0;
+  if (!TakeQuotient<true, true>(c)) return 0;
+  unsigned k = 1;
   for (;;) {
-    if (!TakeQuotient<true>(c)) break;
-    ++k;
     if (!TakeQuotient<false>(c)) break;
-    ++k;
+    if (!TakeQuotient<true>(c)) {
+      k += 1;
+      break;
+    }
+    if (!TakeQuotient<false>(c)) {
+      k += 2;
+      break;
+    }
+    if (!TakeQuotient<true>(c)) {
+      k += 3;
+      break;
+    }
+    k += 4;
   }
-  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
+  m = {c.ua, c.va, c.ub, c.vb};
   return k;
 }
 
 Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
+#if defined(__x86_64__)
+  const bool mulx = Detail::HasMulx();
+#else
+  const bool mulx = false;
+#endif
   for (;;) {
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
@@ -143,9 +342,17 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     LehmerMatrix m;
     unsigned k = 0;
     if (xn <= yn + 1) {
-      // The top 64 bits of x, and the bits of y beside them.
-      const std::size_t h = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1])) - 64;
-      k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m);
+      const std::size_t bits = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1]));
+      if (xn >= DoubleStepFrom) {
+        // The top 126 bits of x, and the bits of y beside them.
+        const std::size_t h = bits - 126;
+        k = LehmerDoubleStep(BitsAt(x, xn, h + 64), BitsAt(x, xn, h), BitsAt(y, yn, h + 64),
+                             BitsAt(y, yn, h), m);
+      } else {
+        // The top 64 bits of x, and the bits of y beside them.
+        const std::size_t h = bits - 64;
+        k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m);
+      }
     }
     if (k == 0) {
       // The first quotient is too large (or too uncertain) for the top bits:
@@ -158,7 +365,7 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     }
     for (std::size_t i = yn; i < xn; ++i)
       y[i] = 0;
-    Apply(x, y, xn, m, k % 2 != 0);
+    Apply(x, y, xn, m, k % 2 != 0, mulx);
     yn = Trim(y, xn);
     xn = Trim(x, xn);
     // The step's bounds keep the remainder it ends on above zero.

@@ -18,4 +18,17 @@ struct LehmerMatrix {
 };
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m);
 
+// The same on 128 top bits, a = ah 2^64 + al and b = bh 2^64 + bl, with
+// a < 2^126: every entry below 2^63, so that one pass of the matrix over the
+// numbers takes about 63 bits off them instead of 31. Returns 0 also when
+// b >= a.
+unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m);
+
+// Gcd takes the double step from this many limbs in the larger number.
+// Below it the single step's cheaper quotients outweigh the passes saved:
+// from 12 limbs up the 255-digit gcd took 4 % more instructions; from 16,
+// 24 or 32 limbs up the 1000-digit one is within 1.2 % (bench/instructions)
+// and within the noise in time (bigarith_bench).
+inline constexpr std::size_t DoubleStepFrom = 16;
+
 }  // namespace BigArith::Limbs
