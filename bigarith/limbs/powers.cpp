@@ -110,20 +110,23 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
   }
   const std::size_t en = Normalized(e, n + h + 1);
 
-  // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed.
+  // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed,
+  // its low h - 2 limbs left out: below B^(2h-1) in the product, they would
+  // add less than one unit.
   std::fill(x, x + (n - h), Limb{0});
   std::memcpy(x + (n - h), xh, (h + 1) * sizeof(Limb));
-  if (en != 0) {
-    Limb* c = arena.Take(xhn + en);
-    MulAny(c, xh, xhn, e, en, arena);
+  const std::size_t cut = h - 2;
+  if (en > cut) {
+    Limb* c = arena.Take(xhn + en - cut);
+    MulAny(c, xh, xhn, e + cut, en - cut, arena);
     if (xhn + en > 2 * h) {
-      const std::size_t cn = Normalized(c + 2 * h, xhn + en - 2 * h);
+      const std::size_t cn = Normalized(c + (2 * h - cut), xhn + en - 2 * h);
       if (cn != 0) {
         if (negative) {
-          Sub(x, x, n + 1, c + 2 * h, cn);
+          Sub(x, x, n + 1, c + (2 * h - cut), cn);
           Sub1(x, x, n + 1, 1);
         } else {
-          Add(x, x, n + 1, c + 2 * h, cn);
+          Add(x, x, n + 1, c + (2 * h - cut), cn);
         }
       }
     }
@@ -139,7 +142,8 @@ std::size_t ReciprocalScratch(std::size_t n) {
 }
 
 // q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is
-// within a few units of the quotient (2 below it at most, were Inv exact);
+// within a few units of the quotient (2 below it at most, were Inv exact,
+// and 2 more for Inv's low limbs left out when the quotient is short);
 // the remainder's loops make up the difference. The product q0 * D skips the
 // divisor's zero limbs.
 std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
@@ -161,13 +165,14 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
   std::fill(q, q + qroom, Limb{0});
   std::size_t qn = 0;
   if (u1n != 0) {
-    Limb* p = arena.Take(u1n + n + 1);
-    MulAny(p, u1, u1n, d.Inv, n + 1, arena);
-    if (u1n + n + 1 > n + 1) {
-      qn = Normalized(p + (n + 1), u1n);
-      assert(qn <= qroom);
-      std::memcpy(q, p + (n + 1), qn * sizeof(Limb));
-    }
+    // Of Inv only the top u1n limbs: the ones left out add less than u1 /
+    // B^u1n, below one unit, to the product over B^(N+1).
+    const std::size_t drop = n + 1 - u1n;
+    Limb* p = arena.Take(2 * u1n);
+    MulAny(p, u1, u1n, d.Inv + drop, u1n, arena);
+    qn = Normalized(p + u1n, u1n);
+    assert(qn <= qroom);
+    std::memcpy(q, p + u1n, qn * sizeof(Limb));
   }
   // u := u - q0 * D * B^Zeros, all in its low n + 1 limbs (the rest cancels).
   // With the reciprocal a few units off, q0 may be above the quotient too:
