@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/wrapmul.h"
 
 namespace BigArith::Detail {
 
@@ -16,6 +17,10 @@ namespace {
 
 // Below this many limbs a reciprocal comes from long division.
 constexpr std::size_t ReciprocalThreshold = 32;
+
+// From this many limbs of a divisor (its zero limbs left out) a long
+// quotient's product with it is taken modulo B^w - 1.
+constexpr std::size_t WrapFrom = 64;
 
 // r := a * b for operands in either order (both lengths at least 1), the
 // product's working space taken from arena for the call only.
@@ -176,8 +181,30 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
   }
   // u := u - q0 * D * B^Zeros, all in its low n + 1 limbs (the rest cancels).
   // With the reciprocal a few units off, q0 may be above the quotient too:
-  // then u went below zero, and D goes back until it is not.
-  if (qn != 0) {
+  // then u went below zero, and D goes back until it is not. For a long
+  // quotient the product is taken modulo B^w - 1 only, w at least Len + 2:
+  // what is left above the zero limbs, u' - q0 * D, is below B^(Len+1) in
+  // size, so its residue tells it, its sign in the top bit.
+  if (qn != 0 && d.Len >= WrapFrom && 2 * qn >= d.Len) {
+    const std::size_t w = WrapLength(d.Len + 2);
+    Limb* qf = arena.Take(w);
+    Limb* v = arena.Take(w);
+    Limb* pw = arena.Take(w);
+    FoldWrap(qf, q, qn, w);
+    MulWrap(pw, qf, w, d.D, d.Len, w, arena);
+    FoldWrap(v, u + d.Zeros, un - d.Zeros, w);
+    if (SubN(v, v, pw, w) != 0) Sub1(v, v, w, 1);
+    // v is r' or B^w - 1 + r' (zero may come either way): below zero, its
+    // two's complement in w limbs is v + 1 - B^w.
+    if (v[w - 1] >> 63 != 0 && Add1(v, v, w, 1) == 0) {
+      do {
+        Sub1(q, q, qroom, 1);
+      } while (Add(v, v, w, d.D, d.Len) == 0);
+    }
+    assert(Normalized(v + d.Len + 1, w - d.Len - 1) == 0);
+    std::memcpy(u + d.Zeros, v, (d.Len + 1) * sizeof(Limb));
+    std::fill(u + n + 1, u + un, Limb{0});
+  } else if (qn != 0) {
     Limb* p = arena.Take(qn + d.Len);
     MulAny(p, q, qn, d.D, d.Len, arena);
     const std::size_t pn = Normalized(p, qn + d.Len);
@@ -201,8 +228,10 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
 }
 
 std::size_t DivByReciprocalScratch(std::size_t n) {
-  // an is below 2n: u, then the larger of the two products with its space.
-  return (2 * n + 1) + (3 * n + 1) + (3 * n) + MulRoom(2 * n);
+  // an is below 2n: u, then the larger of the two products with its space,
+  // or the wrapped product's three residues and its space.
+  const std::size_t w = WrapLength(n + 2);
+  return (2 * n + 1) + (3 * n + 1) + std::max(3 * n + MulRoom(2 * n), 3 * w + MulWrapScratch(w));
 }
 
 // The first block is the top an - c * N limbs (N to 2N - 1 of them, so
