@@ -194,9 +194,13 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
     MulWrap(pw, qf, w, d.D, d.Len, w, arena);
     FoldWrap(v, u + d.Zeros, un - d.Zeros, w);
     if (SubN(v, v, pw, w) != 0) Sub1(v, v, w, 1);
-    // v is r' or B^w - 1 + r' (zero may come either way): below zero, its
-    // two's complement in w limbs is v + 1 - B^w.
-    if (v[w - 1] >> 63 != 0 && Add1(v, v, w, 1) == 0) {
+    // v is r' or, below zero, B^w - 1 + r', whose two's complement in w
+    // limbs is v + 1 - B^w. (Zero comes as zero: v has all its bits set
+    // only if the product's residue is zero in all limbs, which that of two
+    // non-zero numbers is not.)
+    if (v[w - 1] >> 63 != 0) {
+      [[maybe_unused]] const Limb carry = Add1(v, v, w, 1);
+      assert(carry == 0);
       do {
         Sub1(q, q, qroom, 1);
       } while (Add(v, v, w, d.D, d.Len) == 0);

@@ -5,6 +5,7 @@
 #include "bigarith/limbs/wrapmul.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace BigArith::Detail {
@@ -25,7 +26,8 @@ void MulAny(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t b
 }
 
 // r[0..h] := a mod (B^h + 1), between 0 and B^h, for a[0..an-1] with
-// an <= 2h: the low h limbs less the high ones, B^h + 1 added on a borrow.
+// an <= 2h + 1 and a's limbs from h on at most B^h: the low h limbs less
+// the high ones, B^h + 1 added on a borrow.
 void FoldPlus(Limb* r, const Limb* a, std::size_t an, std::size_t h) {
   const std::size_t lo = std::min(an, h);
   std::memcpy(r, a, lo * sizeof(Limb));
@@ -101,9 +103,11 @@ void MulWrap(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t 
   const Limb low = t[0] & 1;
   RShift(t, t, h, 1);
   t[h - 1] |= low << 63;
-  // r := t * B^h + t + y, a carry out of the top taken in at the bottom.
+  // r := t * B^h + t + y, below B^(2h) - 1: t is at most B^h - 2 unless
+  // y is zero (t has all its bits set only from x = B^h - 1 and y = 0).
   std::memcpy(r + h, t, h * sizeof(Limb));
-  if (Add(r, r, w, y, h + 1) != 0) Add1(r, r, w, 1);
+  [[maybe_unused]] const Limb carry = Add(r, r, w, y, h + 1);
+  assert(carry == 0);
 }
 
 std::size_t MulWrapScratch(std::size_t w) {
