@@ -97,9 +97,15 @@ void MulWrap(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t 
   FoldPlus(y, p, 2 * h + 1, h);
   // t := (x - y) / 2 mod (B^h - 1), y taken as its low h limbs plus its top
   // limb (B^h is 1 there); halving modulo 2^(64h) - 1 rotates right by a bit.
+  // When y is B^h, t is x, which is not zero in all limbs (a residue of a
+  // non-zero number never is, and a and b are not zero then), so taking
+  // the top limb off does not borrow.
   Limb* t = r;
   SubWrap(t, x, y, h);
-  if (y[h] != 0 && Sub1(t, t, h, y[h]) != 0) Sub1(t, t, h, 1);
+  if (y[h] != 0) {
+    [[maybe_unused]] const Limb borrow = Sub1(t, t, h, 1);
+    assert(borrow == 0);
+  }
   const Limb low = t[0] & 1;
   RShift(t, t, h, 1);
   t[h - 1] |= low << 63;
