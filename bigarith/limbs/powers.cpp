@@ -95,25 +95,24 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
   Reciprocal(xh, d + (n - h), h, arena);
   const std::size_t xhn = Normalized(xh, h + 1);
 
-  // t := xh * d, so that x0 * d = t * B^(n-h); t below 2 * B^(n+h).
-  Limb* t = arena.Take(n + h + 1);
-  MulAny(t, xh, xhn, d, n, arena);
-  std::fill(t + xhn + n, t + n + h + 1, Limb{0});
-  // e / B^(n-h) = B^(n+h) - t, in size and sign.
-  Limb* e = arena.Take(n + h + 1);
-  bool negative;
-  if (t[n + h] != 0) {  // t >= B^(n+h)
-    negative = true;
-    std::memcpy(e, t, (n + h + 1) * sizeof(Limb));
-    Sub1(e + n + h, e + n + h, 1, 1);
-  } else {
-    negative = false;
-    std::fill(e, e + n + h, Limb{0});
-    Sub(e, e, n + h, t, n + h);  // B^(n+h) - t, the borrow taken as B^(n+h)
-    e[n + h] = 0;
-    if (Normalized(t, n + h) == 0) e[n + h] = 1;
+  // t := xh * d, so that x0 * d = t * B^(n-h), and e' = e / B^(n-h) =
+  // B^(n+h) - t, below 4 * B^n in size: both modulo B^w - 1 only, w at least
+  // n + 2, where e' is told by its residue, its sign in the top bit (and
+  // below zero, B^w - 1 - v is v's complement).
+  const std::size_t w = WrapLength(n + 2);
+  Limb* t = arena.Take(w);
+  MulWrap(t, xh, xhn, d, n, w, arena);
+  Limb* e = arena.Take(w);
+  std::fill(e, e + w, Limb{0});
+  e[(n + h) % w] = 1;
+  if (SubN(e, e, t, w) != 0) Sub1(e, e, w, 1);
+  const bool negative = e[w - 1] >> 63 != 0;
+  if (negative) {
+    for (std::size_t i = 0; i < w; ++i)
+      e[i] = ~e[i];
   }
-  const std::size_t en = Normalized(e, n + h + 1);
+  const std::size_t en = Normalized(e, w);
+  assert(en <= n + 1);
 
   // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed,
   // its low h - 2 limbs left out: below B^(2h-1) in the product, they would
@@ -140,10 +139,10 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
 
 std::size_t ReciprocalScratch(std::size_t n) {
   if (n < ReciprocalThreshold) return 3 * n + 4;
-  const std::size_t h = n / 2 + 1;
+  const std::size_t h = n / 2 + 1, w = WrapLength(n + 2);
   // xh, t, e and c in turn, each product's space above them.
-  const std::size_t t = (h + 1) + (n + h + 1), e = t + (n + h + 1), c = e + (n + 2 * h + 2);
-  return std::max({h + 1 + ReciprocalScratch(h), t + MulRoom(n + h + 1), c + MulRoom(n + h + 1)});
+  const std::size_t t = (h + 1) + w, e = t + w, c = e + (n + 2 * h + 2);
+  return std::max({h + 1 + ReciprocalScratch(h), t + MulWrapScratch(w), c + MulRoom(n + h + 1)});
 }
 
 // q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is
