@@ -380,6 +380,17 @@ TEST(ConvertLarge, WrappedProductAgainstGmp) {
   gmp_randclear(State);
 }
 
+// The division asks for the wrapped product's space by the longest divisor
+// it may meet; the space of any shorter one, an odd length among them,
+// stays within it.
+TEST(ConvertLarge, WrappedProductRoomCoversEveryShorterLength) {
+  std::size_t Most = 0;
+  for (std::size_t W = 1; W <= 40000; ++W) {
+    Most = std::max(Most, BigArith::Detail::MulWrapScratch(W));
+    ASSERT_LE(Most, BigArith::Detail::MulWrapRoom(W)) << W << " limbs";
+  }
+}
+
 class ConvertObjectsTest : public TestSupport::LedgerChecked {};
 
 // Parse, ToString and BigIntWrite of long numbers give GMP's text; the

@@ -232,9 +232,10 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
 
 std::size_t DivByReciprocalScratch(std::size_t n) {
   // an is below 2n: u, then the larger of the two products with its space,
-  // or the wrapped product's three residues and its space.
+  // or the wrapped product's three residues and its space (the divisor's
+  // length, its zero limbs left out, may be any up to n).
   const std::size_t w = WrapLength(n + 2);
-  return (2 * n + 1) + (3 * n + 1) + std::max(3 * n + MulRoom(2 * n), 3 * w + MulWrapScratch(w));
+  return (2 * n + 1) + (3 * n + 1) + std::max(3 * n + MulRoom(2 * n), 3 * w + MulWrapRoom(w));
 }
 
 // The first block is the top an - c * N limbs (N to 2N - 1 of them, so

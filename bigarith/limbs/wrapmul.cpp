@@ -123,4 +123,8 @@ std::size_t MulWrapScratch(std::size_t w) {
                           2 * (h + 1) + (2 * h + 2) + (h + 1) + MulScratch(h + 1, h + 1) + 16);
 }
 
+std::size_t MulWrapRoom(std::size_t w) {
+  return 8 * w + MulScratch(2 * w, 2 * w) + 64;
+}
+
 }  // namespace BigArith::Detail

@@ -24,5 +24,9 @@ void FoldWrap(Limb* r, const Limb* a, std::size_t an, std::size_t w);
 void MulWrap(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, std::size_t w,
              Arena arena);
 std::size_t MulWrapScratch(std::size_t w);
+// At least MulWrapScratch(v) for every v up to w (MulWrapScratch itself
+// is not monotone: an odd length folds a whole product). Checked for every
+// w up to 40000 limbs, beyond the longest number a record holds.
+std::size_t MulWrapRoom(std::size_t w);
 
 }  // namespace BigArith::Detail
