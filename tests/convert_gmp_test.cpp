@@ -11,6 +11,7 @@
 #include "bigarith/cxx.h"
 #include "bigarith/limbs.h"
 #include "bigarith/limbs/powers.h"
+#include "bigarith/limbs/wrapmul.h"
 #include "support/capture.h"
 #include "support/gmp.h"
 #include "support/ledger.h"
@@ -268,7 +269,7 @@ TEST(ConvertLarge, DivisionThroughAReciprocalNotQuiteExact) {
   gmp_randstate_t State;
   gmp_randinit_default(State);
   gmp_randseed_ui(State, 13);
-  for (std::size_t N : {1, 2, 5, 40, 90}) {
+  for (std::size_t N : {1, 2, 5, 40, 90, 200}) {
     for (std::size_t Zeros : {std::size_t{0}, N / 3}) {
       // Held as d << Shift, as the conversions have it: the low bits clear.
       const unsigned Shift = static_cast<unsigned>(Rng() % 64);
@@ -310,6 +311,84 @@ TEST(ConvertLarge, DivisionThroughAReciprocalNotQuiteExact) {
     }
   }
   gmp_randclear(State);
+}
+
+// The product modulo B^w - 1 against GMP's, for odd and short w (the whole
+// product folded) and for w that split once or more; operands random, all
+// ones (B^w - 1 is zero there), of one limb, and the two whose residues
+// modulo B^h + 1 come to B^h: B^h itself times one, and (B^h - 1) *
+// (B^h / 2 + 1), zero modulo B^h - 1 as well.
+TEST(ConvertLarge, WrappedProductAgainstGmp) {
+  gmp_randstate_t State;
+  gmp_randinit_default(State);
+  gmp_randseed_ui(State, 17);
+  for (std::size_t W : {1, 63, 64, 65, 92, 136, 256, 1000, 1024}) {
+    const std::size_t H = W / 2;
+    TestSupport::Mpz M, BH, Special;
+    mpz_ui_pow_ui(M, 2, 64 * W);
+    mpz_sub_ui(M, M, 1);
+    mpz_ui_pow_ui(BH, 2, 64 * H);
+    mpz_sub_ui(Special, BH, 1);
+    TestSupport::Mpz Half;
+    mpz_fdiv_q_2exp(Half, BH, 1);
+    mpz_add_ui(Half, Half, 1);
+    mpz_mul(Special, Special, Half);
+    for (int Kind = 0; Kind < 6; ++Kind) {
+      TestSupport::Mpz Az, Bz;
+      switch (Kind) {
+        case 0:
+          mpz_urandomb(Az, State, 64 * W);
+          mpz_urandomb(Bz, State, 64 * W);
+          break;
+        case 1:  // all ones, both
+          mpz_set(Az, M);
+          mpz_set(Bz, M);
+          break;
+        case 2:  // all ones by random
+          mpz_set(Az, M);
+          mpz_urandomb(Bz, State, 64 * W);
+          break;
+        case 3:  // random by one limb
+          mpz_urandomb(Az, State, 64 * W);
+          mpz_set_ui(Bz, 0x9f3b5c7d1e2a4068u);
+          break;
+        case 4:  // B^h by one
+          mpz_set(Az, BH);
+          mpz_set_ui(Bz, 1);
+          break;
+        default:  // (B^h - 1)(B^h / 2 + 1) by one
+          mpz_set(Az, Special);
+          mpz_set_ui(Bz, 1);
+          break;
+      }
+      if (mpz_sizeinbase(Az, 2) > 64 * W) continue;
+      const std::size_t An = std::max<std::size_t>(1, (mpz_sizeinbase(Az, 2) + 63) / 64);
+      const std::size_t Bn = std::max<std::size_t>(1, (mpz_sizeinbase(Bz, 2) + 63) / 64);
+      LimbVec A(An), B(Bn), R(W), Scratch(BigArith::Detail::MulWrapScratch(W));
+      FromMpz(A, Az);
+      FromMpz(B, Bz);
+      BigArith::Detail::MulWrap(R.data(), A.data(), An, B.data(), Bn, W,
+                                {Scratch.data(), Scratch.data() + Scratch.size()});
+      TestSupport::Mpz Want, Got;
+      mpz_mul(Want, Az, Bz);
+      mpz_mod(Want, Want, M);
+      mpz_import(Got, W, -1, sizeof(Limb), 0, 0, R.data());
+      mpz_mod(Got, Got, M);
+      EXPECT_EQ(mpz_cmp(Got, Want), 0) << W << " limbs, kind " << Kind;
+    }
+  }
+  gmp_randclear(State);
+}
+
+// The division asks for the wrapped product's space by the longest divisor
+// it may meet; the space of any shorter one, an odd length among them,
+// stays within it.
+TEST(ConvertLarge, WrappedProductRoomCoversEveryShorterLength) {
+  std::size_t Most = 0;
+  for (std::size_t W = 1; W <= 40000; ++W) {
+    Most = std::max(Most, BigArith::Detail::MulWrapScratch(W));
+    ASSERT_LE(Most, BigArith::Detail::MulWrapRoom(W)) << W << " limbs";
+  }
 }
 
 class ConvertObjectsTest : public TestSupport::LedgerChecked {};

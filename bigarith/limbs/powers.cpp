@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/wrapmul.h"
 
 namespace BigArith::Detail {
 
@@ -16,6 +17,10 @@ namespace {
 
 // Below this many limbs a reciprocal comes from long division.
 constexpr std::size_t ReciprocalThreshold = 32;
+
+// From this many limbs of a divisor (its zero limbs left out) a long
+// quotient's product with it is taken modulo B^w - 1.
+constexpr std::size_t WrapFrom = 64;
 
 // r := a * b for operands in either order (both lengths at least 1), the
 // product's working space taken from arena for the call only.
@@ -90,40 +95,42 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
   Reciprocal(xh, d + (n - h), h, arena);
   const std::size_t xhn = Normalized(xh, h + 1);
 
-  // t := xh * d, so that x0 * d = t * B^(n-h); t below 2 * B^(n+h).
-  Limb* t = arena.Take(n + h + 1);
-  MulAny(t, xh, xhn, d, n, arena);
-  std::fill(t + xhn + n, t + n + h + 1, Limb{0});
-  // e / B^(n-h) = B^(n+h) - t, in size and sign.
-  Limb* e = arena.Take(n + h + 1);
-  bool negative;
-  if (t[n + h] != 0) {  // t >= B^(n+h)
-    negative = true;
-    std::memcpy(e, t, (n + h + 1) * sizeof(Limb));
-    Sub1(e + n + h, e + n + h, 1, 1);
-  } else {
-    negative = false;
-    std::fill(e, e + n + h, Limb{0});
-    Sub(e, e, n + h, t, n + h);  // B^(n+h) - t, the borrow taken as B^(n+h)
-    e[n + h] = 0;
-    if (Normalized(t, n + h) == 0) e[n + h] = 1;
+  // t := xh * d, so that x0 * d = t * B^(n-h), and e' = e / B^(n-h) =
+  // B^(n+h) - t, below 4 * B^n in size: both modulo B^w - 1 only, w at least
+  // n + 2, where e' is told by its residue, its sign in the top bit (and
+  // below zero, B^w - 1 - v is v's complement).
+  const std::size_t w = WrapLength(n + 2);
+  Limb* t = arena.Take(w);
+  MulWrap(t, xh, xhn, d, n, w, arena);
+  Limb* e = arena.Take(w);
+  std::fill(e, e + w, Limb{0});
+  e[(n + h) % w] = 1;
+  if (SubN(e, e, t, w) != 0) Sub1(e, e, w, 1);
+  const bool negative = e[w - 1] >> 63 != 0;
+  if (negative) {
+    for (std::size_t i = 0; i < w; ++i)
+      e[i] = ~e[i];
   }
-  const std::size_t en = Normalized(e, n + h + 1);
+  const std::size_t en = Normalized(e, w);
+  assert(en <= n + 1);
 
-  // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed.
+  // x1 := x0 +- floor(xh * e' / B^(2h)), with e' = e / B^(n-h) as computed,
+  // its low h - 2 limbs left out: below B^(2h-1) in the product, they would
+  // add less than one unit.
   std::fill(x, x + (n - h), Limb{0});
   std::memcpy(x + (n - h), xh, (h + 1) * sizeof(Limb));
-  if (en != 0) {
-    Limb* c = arena.Take(xhn + en);
-    MulAny(c, xh, xhn, e, en, arena);
+  const std::size_t cut = h - 2;
+  if (en > cut) {
+    Limb* c = arena.Take(xhn + en - cut);
+    MulAny(c, xh, xhn, e + cut, en - cut, arena);
     if (xhn + en > 2 * h) {
-      const std::size_t cn = Normalized(c + 2 * h, xhn + en - 2 * h);
+      const std::size_t cn = Normalized(c + (2 * h - cut), xhn + en - 2 * h);
       if (cn != 0) {
         if (negative) {
-          Sub(x, x, n + 1, c + 2 * h, cn);
+          Sub(x, x, n + 1, c + (2 * h - cut), cn);
           Sub1(x, x, n + 1, 1);
         } else {
-          Add(x, x, n + 1, c + 2 * h, cn);
+          Add(x, x, n + 1, c + (2 * h - cut), cn);
         }
       }
     }
@@ -132,14 +139,15 @@ void Reciprocal(Limb* x, const Limb* d, std::size_t n, Arena arena) {
 
 std::size_t ReciprocalScratch(std::size_t n) {
   if (n < ReciprocalThreshold) return 3 * n + 4;
-  const std::size_t h = n / 2 + 1;
+  const std::size_t h = n / 2 + 1, w = WrapLength(n + 2);
   // xh, t, e and c in turn, each product's space above them.
-  const std::size_t t = (h + 1) + (n + h + 1), e = t + (n + h + 1), c = e + (n + 2 * h + 2);
-  return std::max({h + 1 + ReciprocalScratch(h), t + MulRoom(n + h + 1), c + MulRoom(n + h + 1)});
+  const std::size_t t = (h + 1) + w, e = t + w, c = e + (n + 2 * h + 2);
+  return std::max({h + 1 + ReciprocalScratch(h), t + MulWrapScratch(w), c + MulRoom(n + h + 1)});
 }
 
 // q0 = floor(floor(A / B^(N-1)) * Inv / B^(N+1)) for A = a * 2^Shift is
-// within a few units of the quotient (2 below it at most, were Inv exact);
+// within a few units of the quotient (2 below it at most, were Inv exact,
+// and 2 more for Inv's low limbs left out when the quotient is short);
 // the remainder's loops make up the difference. The product q0 * D skips the
 // divisor's zero limbs.
 std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena) {
@@ -161,18 +169,45 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
   std::fill(q, q + qroom, Limb{0});
   std::size_t qn = 0;
   if (u1n != 0) {
-    Limb* p = arena.Take(u1n + n + 1);
-    MulAny(p, u1, u1n, d.Inv, n + 1, arena);
-    if (u1n + n + 1 > n + 1) {
-      qn = Normalized(p + (n + 1), u1n);
-      assert(qn <= qroom);
-      std::memcpy(q, p + (n + 1), qn * sizeof(Limb));
-    }
+    // Of Inv only the top u1n limbs: the ones left out add less than u1 /
+    // B^u1n, below one unit, to the product over B^(N+1).
+    const std::size_t drop = n + 1 - u1n;
+    Limb* p = arena.Take(2 * u1n);
+    MulAny(p, u1, u1n, d.Inv + drop, u1n, arena);
+    qn = Normalized(p + u1n, u1n);
+    assert(qn <= qroom);
+    std::memcpy(q, p + u1n, qn * sizeof(Limb));
   }
   // u := u - q0 * D * B^Zeros, all in its low n + 1 limbs (the rest cancels).
   // With the reciprocal a few units off, q0 may be above the quotient too:
-  // then u went below zero, and D goes back until it is not.
-  if (qn != 0) {
+  // then u went below zero, and D goes back until it is not. For a long
+  // quotient the product is taken modulo B^w - 1 only, w at least Len + 2:
+  // what is left above the zero limbs, u' - q0 * D, is below B^(Len+1) in
+  // size, so its residue tells it, its sign in the top bit.
+  if (qn != 0 && d.Len >= WrapFrom && 2 * qn >= d.Len) {
+    const std::size_t w = WrapLength(d.Len + 2);
+    Limb* qf = arena.Take(w);
+    Limb* v = arena.Take(w);
+    Limb* pw = arena.Take(w);
+    FoldWrap(qf, q, qn, w);
+    MulWrap(pw, qf, w, d.D, d.Len, w, arena);
+    FoldWrap(v, u + d.Zeros, un - d.Zeros, w);
+    if (SubN(v, v, pw, w) != 0) Sub1(v, v, w, 1);
+    // v is r' or, below zero, B^w - 1 + r', whose two's complement in w
+    // limbs is v + 1 - B^w. (Zero comes as zero: v has all its bits set
+    // only if the product's residue is zero in all limbs, which that of two
+    // non-zero numbers is not.)
+    if (v[w - 1] >> 63 != 0) {
+      [[maybe_unused]] const Limb carry = Add1(v, v, w, 1);
+      assert(carry == 0);
+      do {
+        Sub1(q, q, qroom, 1);
+      } while (Add(v, v, w, d.D, d.Len) == 0);
+    }
+    assert(Normalized(v + d.Len + 1, w - d.Len - 1) == 0);
+    std::memcpy(u + d.Zeros, v, (d.Len + 1) * sizeof(Limb));
+    std::fill(u + n + 1, u + un, Limb{0});
+  } else if (qn != 0) {
     Limb* p = arena.Take(qn + d.Len);
     MulAny(p, q, qn, d.D, d.Len, arena);
     const std::size_t pn = Normalized(p, qn + d.Len);
@@ -196,8 +231,11 @@ std::size_t DivByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, 
 }
 
 std::size_t DivByReciprocalScratch(std::size_t n) {
-  // an is below 2n: u, then the larger of the two products with its space.
-  return (2 * n + 1) + (3 * n + 1) + (3 * n) + MulRoom(2 * n);
+  // an is below 2n: u, then the larger of the two products with its space,
+  // or the wrapped product's three residues and its space (the divisor's
+  // length, its zero limbs left out, may be any up to n).
+  const std::size_t w = WrapLength(n + 2);
+  return (2 * n + 1) + (3 * n + 1) + std::max(3 * n + MulRoom(2 * n), 3 * w + MulWrapRoom(w));
 }
 
 // The first block is the top an - c * N limbs (N to 2N - 1 of them, so
@@ -222,67 +260,6 @@ std::size_t DivLongByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor&
 
 std::size_t DivLongByReciprocalScratch(std::size_t n) {
   return n + 1 + DivByReciprocalScratch(n);
-}
-
-// With m = an - N + 3 top limbs Dt of the divisor (all of it when it has
-// fewer), q0 = floor(A' / Dt) for A' the limbs of A = a * 2^Shift from N - m
-// on, is at least the quotient (A / D is below (A' + 1) / Dt) and at most 2
-// above it (Dt is at least B^m / 2 and q0 below B^(m-2)); D goes back until
-// the remainder is not below zero.
-std::size_t DivByTop(Limb* q, Limb* a, std::size_t an, const Limb* dd, std::size_t len,
-                     std::size_t zeros, unsigned shift, Arena arena) {
-  const std::size_t n = len + zeros;
-  assert(an < 2 * n);
-  if (an < n) return 0;
-  const std::size_t qroom = an - n + 1;
-  const std::size_t m = std::min(qroom + 2, len);  // all of d: q0 is exact
-  Limb* u = arena.Take(an + 1);
-  if (shift != 0) {
-    u[an] = LShift(u, a, an, shift);
-  } else {
-    std::memcpy(u, a, an * sizeof(Limb));
-    u[an] = 0;
-  }
-  const std::size_t un = an + 1;
-  // q0 from the top: A' (un - (n - m) limbs) by Dt through Dt's reciprocal.
-  const Limb* dt = dd + (len - m);
-  Limb* inv = arena.Take(m + 1);
-  Reciprocal(inv, dt, m, arena);
-  const Divisor top{dt, m, 0, m, 0, inv};
-  const std::size_t wn = un - (n - m);
-  Limb* w = arena.Take(wn);
-  std::memcpy(w, u + (n - m), wn * sizeof(Limb));
-  Limb* q0 = arena.Take(wn - m + 1);
-  std::size_t q0n = DivLongByReciprocal(q0, w, wn, top, arena);
-  // u := A - q0 * D, adding D back while it is below zero.
-  if (q0n != 0) {
-    Limb* p = arena.Take(q0n + len);
-    MulAny(p, q0, q0n, dd, len, arena);
-    const std::size_t pn = Normalized(p, q0n + len);
-    assert(pn <= un - zeros);
-    if (Sub(u + zeros, u + zeros, un - zeros, p, pn) != 0) {
-      do {
-        Sub1(q0, q0, wn - m + 1, 1);
-      } while (Add(u + zeros, u + zeros, un - zeros, dd, len) == 0);
-    }
-    q0n = Normalized(q0, wn - m + 1);
-  }
-  assert(Normalized(u + n, un - n) == 0 && Cmp(u + zeros, dd, len) < 0);
-  assert(q0n <= qroom);
-  std::memcpy(q, q0, q0n * sizeof(Limb));
-  std::fill(q + q0n, q + qroom, Limb{0});
-  if (shift != 0) RShift(u, u, n, shift);
-  std::memcpy(a, u, n * sizeof(Limb));
-  std::fill(a + n, a + an, Limb{0});
-  return q0n;
-}
-
-std::size_t DivByTopScratch(std::size_t n) {
-  // u, Dt's reciprocal, A', q0, then the larger of the reciprocal's and the
-  // division's space and the product with its space.
-  return 2 * n + (n + 1) + (2 * n) + (n + 1) +
-         std::max(
-             {ReciprocalScratch(n), DivLongByReciprocalScratch(n), 2 * n + 1 + MulRoom(2 * n)});
 }
 
 }  // namespace BigArith::Detail

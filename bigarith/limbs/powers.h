@@ -77,14 +77,6 @@ std::size_t DivByReciprocalScratch(std::size_t n);
 std::size_t DivLongByReciprocal(Limb* q, Limb* a, std::size_t an, const Divisor& d, Arena arena);
 std::size_t DivLongByReciprocalScratch(std::size_t n);
 
-// q := a / d and a := a mod d for a divisor without a reciprocal of its own,
-// d * 2^shift = dd[0..len-1] * B^zeros (top bit set, N = len + zeros limbs),
-// a[0..an-1] with an < 2N: the quotient's limbs come from d's top limbs, so
-// the work follows the quotient's length. As DivByReciprocal for q and a.
-std::size_t DivByTop(Limb* q, Limb* a, std::size_t an, const Limb* dd, std::size_t len,
-                     std::size_t zeros, unsigned shift, Arena arena);
-std::size_t DivByTopScratch(std::size_t n);
-
 // The divide-and-conquer conversions of limbs.h with the threshold given
 // (at least 32 digits, 4 limbs), for the benchmark that measures it.
 std::size_t FromDecimalScratchWith(std::size_t digits, std::size_t threshold);

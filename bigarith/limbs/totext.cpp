@@ -1,5 +1,5 @@
 // Limbs to base-10^16 digits by divide and conquer: the number is divided by
-// the power 10^(16 * 2^k) nearest its square root, through that power's
+// a power 10^(16 * 2^k) of at most half its length, through that power's
 // reciprocal, and the quotient and the remainder are converted in turn, the
 // remainder to exactly 2^k digits; below a measured size, repeated short
 // division (ToDecimalChunks).
@@ -45,6 +45,7 @@ unsigned SplitLevel(std::size_t n) {
 struct Context {
   Divisor Div[Detail::MaxPowerLevels];
   std::size_t Threshold;
+  unsigned Top;
 };
 
 // out := the digits of a (n limbs, a below 10^(16 * 2^(k+1))), exactly
@@ -77,14 +78,19 @@ std::size_t PaddedChunksScratch(unsigned k) {
 }
 
 // out := the digits of a (n limbs, top limb not zero), without zero top
-// digits; returns their number. a is used up. The remainder of a division
-// by the power of SplitLevel(n) gives the low digits, the quotient the others.
+// digits; returns their number. a is used up. Below the top level the
+// remainder of a division by the power of SplitLevel(n) gives the low
+// digits, the quotient the others. Above it (SplitLevel(n) = Top + 1, the
+// power that would split a is not built) a is divided by the top power and
+// the quotient, still as long as a less the power, converted in turn.
 std::size_t Chunks(Limb* out, Limb* a, std::size_t n, const Context& c, Arena arena) {
   if (n < c.Threshold) return ToDecimalChunks(out, a, n);
-  const unsigned k = SplitLevel(n);
+  const unsigned k = std::min(SplitLevel(n), c.Top);
+  assert(k >= 1);
   const Divisor& d = c.Div[k];
   Limb* q = arena.Take(n - d.N + 1);
-  const std::size_t qn = Detail::DivByTop(q, a, n, d.D, d.Len, d.Zeros, d.Shift, arena);
+  const std::size_t qn = n >= 2 * d.N ? Detail::DivLongByReciprocal(q, a, n, d, arena)
+                                      : Detail::DivByReciprocal(q, a, n, d, arena);
   PaddedChunks(out, a, Normalized(a, d.N), k - 1, c, arena);
   const std::size_t low = std::size_t{1} << k;
   return qn != 0 ? low + Chunks(out + low, q, qn, c, arena) : Normalized(out, low);
@@ -93,14 +99,15 @@ std::size_t Chunks(Limb* out, Limb* a, std::size_t n, const Context& c, Arena ar
 // Working space of Chunks for n limbs: its quotients while it goes down to
 // the quotient's quotients, each with the space of the division and of the
 // remainder's digits.
-std::size_t ChunksScratch(std::size_t n, std::size_t threshold) {
+std::size_t ChunksScratch(std::size_t n, std::size_t threshold, unsigned top) {
   std::size_t room = 0, most = 0;
   while (n >= threshold) {
-    const unsigned k = SplitLevel(n);
+    const unsigned k = std::min(SplitLevel(n), top);
     const std::size_t qroom = n - PowerLimbs(k) + 1;
-    most = std::max(most, room + qroom +
-                              std::max(Detail::DivByTopScratch(PowerLimbs(k)),
-                                       k != 0 ? PaddedChunksScratch(k - 1) : 0));
+    const std::size_t div = n >= 2 * PowerLimbs(k)
+                                ? Detail::DivLongByReciprocalScratch(PowerLimbs(k))
+                                : Detail::DivByReciprocalScratch(PowerLimbs(k));
+    most = std::max(most, room + qroom + std::max(div, k != 0 ? PaddedChunksScratch(k - 1) : 0));
     room += qroom;
     n = qroom;
   }
@@ -115,16 +122,21 @@ namespace BigArith::Detail {
 
 using Limbs::PowerLimbs;
 
+// The levels built for n limbs go up to SplitLevel(n) - 1, the power of at
+// most n / 2 limbs: dividing by it twice (the quotient is then below the
+// power's square) costs less than building the power's square and dividing
+// by that.
 std::size_t ToDecimalChunksScratchWith(std::size_t n, std::size_t threshold) {
   if (n < threshold) return 0;
-  const unsigned levels = Limbs::SplitLevel(n) + 1;
+  const unsigned levels = Limbs::SplitLevel(n);
   std::size_t divisors = 0, building = 0;
   for (unsigned k = 0; k < levels; ++k) {
     const std::size_t m = PowerLimbs(k);
     divisors += 2 * m + 1;
     building = std::max(building, m + ReciprocalScratch(m));
   }
-  return PowersScratch(levels) + divisors + std::max(building, Limbs::ChunksScratch(n, threshold));
+  return PowersScratch(levels) + divisors +
+         std::max(building, Limbs::ChunksScratch(n, threshold, levels - 1));
 }
 
 std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
@@ -133,15 +145,16 @@ std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
   assert(n == 0 || a[n - 1] != 0);
   assert(threshold >= 4);
   if (n < threshold) return ToDecimalChunks(r, a, n);
-  const unsigned top = Limbs::SplitLevel(n);
+  const unsigned top = Limbs::SplitLevel(n) - 1;
   Arena arena{scratch, scratch + ToDecimalChunksScratchWith(n, threshold)};
   PowerTable powers;
   Detail::BuildPowers(powers, top + 1, arena);
   Context c;
   c.Threshold = threshold;
+  c.Top = top;
   for (unsigned k = 0; k <= top; ++k) {
-    // The divisor shifted up to its top bit, and below the top level its
-    // reciprocal from the whole of it, zero limbs included.
+    // The divisor shifted up to its top bit, and its reciprocal from the
+    // whole of it, zero limbs included.
     Divisor& d = c.Div[k];
     d.Len = powers.Len[k];
     d.Zeros = powers.Zeros[k];
@@ -155,9 +168,6 @@ std::size_t ToDecimalChunksWith(Limb* r, Limb* a, std::size_t n, Limb* scratch,
       std::memcpy(shifted, powers.Digits[k], d.Len * sizeof(Limb));
     }
     d.D = shifted;
-    // The top level's divisions go by the divisor's top limbs alone.
-    d.Inv = nullptr;
-    if (k == top) break;
     Limb* inv = arena.Take(d.N + 1);
     Arena work = arena;
     Limb* whole = work.Take(d.N);
