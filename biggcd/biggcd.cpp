@@ -132,15 +132,16 @@ void ReadTwoLimbs(const BigArith::TBigStruct& Rec, Limb* l) {
   l[1] = N == 4 ? 0 : FourWords(W + N - 4) >> (16 * (8 - N));
 }
 
-// BigIntGCD for non-zero operands of at most two limbs, with the shares as
-// below, on two limbs held in registers.
+// BigIntGCD for non-zero operands of at most two limbs, on limbs in
+// registers, the records followed as GcdOfLongValues follows them.
 void GcdOfTwoLimbs(BigInt& D, const BigInt& A, const BigInt& B) {
   Limb X[2], Y[2], G[2];
   ReadTwoLimbs(*A.Number, X);
   ReadTwoLimbs(*B.Number, Y);
   const std::size_t GL = BigArith::Limbs::Gcd2(G, X, Y);
-  // V is the shorter operand (B when they are as long), the one whose record
-  // D shares when it is the gcd.
+  // V is the shorter operand (B when they are as long: the loop's first
+  // step swaps a shorter U and V), whose record D shares when V divides U,
+  // that is when the gcd is V.
   const bool AShorter = A.Number->Len < B.Number->Len;
   const BigInt& V = AShorter ? A : B;
   const Limb* VL = AShorter ? X : Y;
@@ -151,10 +152,9 @@ void GcdOfTwoLimbs(BigInt& D, const BigInt& A, const BigInt& B) {
   }
 }
 
-// BigIntGCD for non-zero operands, one at least of more than two limbs, with
-// the shares as below: the loop's first steps on limbs, with the records
-// only followed. U (X) and V (Y) start sharing the operands' records where
-// these are not negative.
+// BigIntGCD for non-zero operands, one at least of more than two limbs: the
+// loop's first steps on limbs, with the records only followed. U (X) and V
+// (Y) start sharing the operands' records where these are not negative.
 [[gnu::noinline]] void GcdOfLongValues(BigInt& D, const BigInt& A, const BigInt& B) {
   const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
   WorkingLimbs Work(std::max(XL, YL) + 1);
