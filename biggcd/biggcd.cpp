@@ -53,12 +53,12 @@ void GcdOfOwnValues(BigInt& D, const BigInt& U, const BigInt& V) {
   BigArith::ToLimbs(Y, V);
   std::size_t GL = 0;
   const Limb* G = BigArith::Limbs::Gcd(X, XL, Y, YL, GL);
-  BigArith::FromLimbs(D, 1, G, GL);
+  BigArith::FromLimbsInPlace(D, 1, G, GL);
 }
 
 // Euclid's loop on Res, word for word; the rest of the sequence goes to the
 // limbs as soon as no caller's record can end in the result.
-void GcdByRecords(BigInt& D, const BigInt& A, const BigInt& B) {
+[[gnu::noinline]] void GcdByRecords(BigInt& D, const BigInt& A, const BigInt& B) {
   BigInt U;
   BigInt V;
   BigInt R;
@@ -109,19 +109,53 @@ std::uint16_t SharesOf(const BigInt& X) {
   return std::atomic_ref<std::uint16_t>(X.Number->Refs).load(std::memory_order_relaxed);
 }
 
-}  // namespace
+// The four words w[0..3] as a limb (one load where the machine's order is
+// the words' own).
+Limb FourWords(const std::uint16_t* w) {
+  return Limb{w[0]} | Limb{w[1]} << 16 | Limb{w[2]} << 32 | Limb{w[3]} << 48;
+}
 
-void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
-  // With a zero operand, and near the bound of the shares (where one more
-  // is a copy; the loop holds at most four at once), the loop itself runs.
-  constexpr std::uint16_t MostRefs = 65535 - 4;
-  if (A.IsZero() || B.IsZero() || SharesOf(A) > MostRefs || SharesOf(B) > MostRefs) {
-    GcdByRecords(D, A, B);
+// The magnitude of Rec (1 to 8 words) as two limbs.
+void ReadTwoLimbs(const BigArith::TBigStruct& Rec, Limb* l) {
+  const std::uint16_t* W = Rec.Data;
+  const std::size_t N = Rec.Len;
+  if (N < 4) {
+    Limb Lo = 0;
+    for (std::size_t I = N; I-- > 0;)
+      Lo = Lo << 16 | W[I];
+    l[0] = Lo;
+    l[1] = 0;
     return;
   }
-  // The loop's first steps on limbs, with the records only followed: U (X)
-  // and V (Y) start sharing the operands' records where these are not
-  // negative.
+  l[0] = FourWords(W);
+  // The top four words, shifted down to the ones above the low limb.
+  l[1] = N == 4 ? 0 : FourWords(W + N - 4) >> (16 * (8 - N));
+}
+
+// BigIntGCD for non-zero operands of at most two limbs, on limbs in
+// registers, the records followed as GcdOfLongValues follows them.
+void GcdOfTwoLimbs(BigInt& D, const BigInt& A, const BigInt& B) {
+  Limb X[2], Y[2], G[2];
+  ReadTwoLimbs(*A.Number, X);
+  ReadTwoLimbs(*B.Number, Y);
+  const std::size_t GL = BigArith::Limbs::Gcd2(G, X, Y);
+  // V is the shorter operand (B when they are as long: the loop's first
+  // step swaps a shorter U and V), whose record D shares when V divides U,
+  // that is when the gcd is V.
+  const bool AShorter = A.Number->Len < B.Number->Len;
+  const BigInt& V = AShorter ? A : B;
+  const Limb* VL = AShorter ? X : Y;
+  if (!V.IsNeg() && G[0] == VL[0] && G[1] == VL[1]) {
+    D.Assign(V);
+  } else {
+    BigArith::FromLimbsInPlace(D, 1, G, GL);
+  }
+}
+
+// BigIntGCD for non-zero operands, one at least of more than two limbs: the
+// loop's first steps on limbs, with the records only followed. U (X) and V
+// (Y) start sharing the operands' records where these are not negative.
+[[gnu::noinline]] void GcdOfLongValues(BigInt& D, const BigInt& A, const BigInt& B) {
   const std::size_t XL = BigArith::LimbCount(A), YL = BigArith::LimbCount(B);
   WorkingLimbs Work(std::max(XL, YL) + 1);
   Limb* X = Work.First();
@@ -145,7 +179,22 @@ void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
   if (VShares != nullptr && SameMagnitude(G, GL, *VShares)) {
     D.Assign(*VShares);
   } else {
-    BigArith::FromLimbs(D, 1, G, GL);
+    BigArith::FromLimbsInPlace(D, 1, G, GL);
+  }
+}
+
+}  // namespace
+
+void BigIntGCD(BigInt& D, const BigInt& A, const BigInt& B) {
+  // With a zero operand, and near the bound of the shares (where one more
+  // is a copy; the loop holds at most four at once), the loop itself runs.
+  constexpr std::uint16_t MostRefs = 65535 - 4;
+  if (A.IsZero() || B.IsZero() || SharesOf(A) > MostRefs || SharesOf(B) > MostRefs) {
+    GcdByRecords(D, A, B);
+  } else if (A.Number->Len <= 8 && B.Number->Len <= 8) {
+    GcdOfTwoLimbs(D, A, B);
+  } else {
+    GcdOfLongValues(D, A, B);
   }
 }
 

@@ -270,4 +270,48 @@ TEST_F(BigIntTest, MovedFromObjectsHoldZero) {
   // NOLINTEND(bugprone-use-after-move)
 }
 
+// FromLimbsInPlace writes into the target's own array where it has room,
+// words only up to the value's length (the top limb may be cut short); a
+// zero, a shared record and an array too short go the way of FromLimbs.
+TEST_F(BigIntTest, FromLimbsInPlaceUsesTheTargetsOwnArrayWhereItCan) {
+  const std::uint64_t Seven[] = {0x0004000300020001u, 0x0000000600050000u, 0, 0};
+  const std::uint64_t Nothing[] = {0, 0};
+  BigInt X;
+  SetWords(X, 1, Words(7, 9));
+  const BigArith::TBigStruct* Record = X.Number;
+  const BigArith::PWordArray Array = X.Number->Data;
+  BigArith::FromLimbsInPlace(X, -1, Seven, 4);
+  EXPECT_EQ(X.Number, Record);
+  EXPECT_EQ(X.Number->Data, Array);
+  EXPECT_EQ(X.Number->MemLen, 7);
+  EXPECT_TRUE(WellFormed(X));
+  EXPECT_TRUE(X.IsNeg());
+  EXPECT_EQ(WordsOf(X), (Words{1, 2, 3, 4, 0, 5, 6}));
+
+  BigArith::FromLimbsInPlace(X, 1, Seven, 1);
+  EXPECT_EQ(X.Number->Data, Array);
+  EXPECT_EQ(WordsOf(X), (Words{1, 2, 3, 4}));
+  EXPECT_FALSE(X.IsNeg());
+
+  BigArith::FromLimbsInPlace(X, 1, Nothing, 2);
+  EXPECT_TRUE(X.IsZero());
+  EXPECT_TRUE(WellFormed(X)) << "zero in place";
+
+  // Zero has no array; a one-word array has no room for seven.
+  BigArith::FromLimbsInPlace(X, 1, Seven, 2);
+  EXPECT_TRUE(WellFormed(X));
+  EXPECT_EQ(X.Number->MemLen, 7);
+  SetWords(X, 1, {5});
+  BigArith::FromLimbsInPlace(X, 1, Seven, 2);
+  EXPECT_EQ(WordsOf(X), (Words{1, 2, 3, 4, 0, 5, 6}));
+
+  // Shared: the other holder keeps its value.
+  const BigInt Other = X;
+  BigArith::FromLimbsInPlace(X, 1, Seven, 1);
+  EXPECT_NE(X.Number, Other.Number);
+  EXPECT_EQ(WordsOf(X), (Words{1, 2, 3, 4}));
+  EXPECT_EQ(WordsOf(Other), (Words{1, 2, 3, 4, 0, 5, 6}));
+  EXPECT_EQ(Other.Number->Refs, 1);
+}
+
 }  // namespace

@@ -436,3 +436,87 @@ TEST(LehmerDoubleStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gcd2 on x and y against mpz_gcd: the value, its length, and the same into
+// x itself.
+::testing::AssertionResult Gcd2Holds(Limb x0, Limb x1, Limb y0, Limb y1) {
+  const Limb X[2] = {x0, x1}, Y[2] = {y0, y1};
+  Limb G[2] = {~Limb{0}, ~Limb{0}};
+  const std::size_t Len = BigArith::Limbs::Gcd2(G, X, Y);
+  Mpz A, B, Want, Got;
+  mpz_import(A, 2, -1, sizeof(Limb), 0, 0, X);
+  mpz_import(B, 2, -1, sizeof(Limb), 0, 0, Y);
+  mpz_gcd(Want, A, B);
+  mpz_import(Got, 2, -1, sizeof(Limb), 0, 0, G);
+  Limb Z[2] = {x0, x1};
+  BigArith::Limbs::Gcd2(Z, Z, Y);
+  if (mpz_cmp(Want, Got) != 0 || Len != mpz_size(Want) || Z[0] != G[0] || Z[1] != G[1])
+    return ::testing::AssertionFailure()
+           << std::hex << "x = " << x1 << ":" << x0 << ", y = " << y1 << ":" << y0 << ": got "
+           << G[1] << ":" << G[0] << " (" << Len << " limbs)";
+  return ::testing::AssertionSuccess();
+}
+
+// The two-limb kernel at each of its branches: one limb each; one against
+// two, either way round, also when the one divides the two; two each, with
+// a gcd of one limb or of two (whose odd part stays two limbs long to the
+// end); and common powers of two up to 127, where whole low limbs are zero.
+TEST(Gcd2, AgainstGmpAtItsBranches) {
+  const Limb Ones = ~Limb{0}, Top = Limb{1} << 63;
+  const Limb Fixed[][4] = {
+      {1, 0, 1, 0},       {Ones, 0, 1, 0},       {0, 1, 0, 1},     {0, 1, 1, 0},
+      {0, 3, 3, 0},       {3, 0, 0, 3},          {0, Top, 0, Top}, {Ones, Ones, Ones, Ones},
+      {Ones, Ones, 1, 0}, {Ones, Ones, Ones, 0}, {1, 1, 1, 1},     {Ones, Ones - 1, Ones, Ones},
+      {0, Top, 0, 1},     {1, Top, 3, Top},
+  };
+  for (const auto& F : Fixed) {
+    ASSERT_TRUE(Gcd2Holds(F[0], F[1], F[2], F[3]));
+    ASSERT_TRUE(Gcd2Holds(F[2], F[3], F[0], F[1]));
+  }
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  // A non-zero limb of a random length.
+  auto Short = [&Rng] { return (Rng() >> (Rng() % 64)) | 1; };
+  Mpz G, P, Q;
+  for (int T = 0; T < 60000; ++T) {
+    Limb x[2] = {Short(), 0}, y[2] = {Short(), 0};
+    switch (T % 5) {
+      case 0:  // one limb each
+        break;
+      case 1:  // one against two, the one dividing the two at times
+        x[1] = Short();
+        if (T % 3 == 0) {
+          mpz_set_ui(P, y[0]);
+          mpz_mul_ui(P, P, Rng());
+          mpz_export(x, nullptr, -1, sizeof(Limb), 0, 0, P);  // below 2^128
+        }
+        break;
+      case 2:  // two each
+        x[1] = Short();
+        y[1] = Short();
+        break;
+      default: {
+        // A planted common factor of up to 96 bits, shifted by up to 127
+        // bits in all, cut to two limbs: gcds of one and of two limbs.
+        mpz_set_ui(G, Short());
+        mpz_mul_2exp(G, G, Rng() % 33);
+        mpz_add_ui(G, G, Rng());
+        mpz_mul_ui(P, G, Short() >> (Rng() % 32));
+        mpz_mul_ui(Q, G, Short() >> (Rng() % 32));
+        mpz_mul_2exp(P, P, Rng() % 128);
+        mpz_mul_2exp(Q, Q, Rng() % 128);
+        mpz_fdiv_r_2exp(P, P, 128);
+        mpz_fdiv_r_2exp(Q, Q, 128);
+        if (mpz_sgn(P.get()) == 0 || mpz_sgn(Q.get()) == 0) continue;
+        x[0] = x[1] = y[0] = y[1] = 0;
+        mpz_export(x, nullptr, -1, sizeof(Limb), 0, 0, P);
+        mpz_export(y, nullptr, -1, sizeof(Limb), 0, 0, Q);
+      }
+    }
+    ASSERT_TRUE(Gcd2Holds(x[0], x[1], y[0], y[1])) << "trial " << T;
+    ASSERT_TRUE(Gcd2Holds(y[0], y[1], x[0], x[1])) << "trial " << T;
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "biggcd/biggcd.h"
+#include "support/heapledger.h"
 #include "support/ledger.h"
 #include "support/numbers.h"
 #include "support/random.h"
@@ -282,6 +283,86 @@ TEST_F(GcdTest, SameAsTheReferenceLoopNearTheBoundOfShares) {
         if (HasFatalFailure()) return;
       }
     }
+  }
+}
+
+// Operands of up to two limbs (8 words) are read into registers: every pair
+// of lengths up to 9 words with both signs, unrelated and with the shorter
+// dividing the longer, and a gcd whose low limb equals the shorter
+// operand's (gcd(3 * 2^64 + 7, 2^64 + 1) = 1).
+TEST_F(GcdTest, SameAsTheReferenceLoopUpToTwoLimbs) {
+  std::mt19937_64 Rng(20261224);
+  for (std::size_t AL = 1; AL <= 9; ++AL) {
+    for (std::size_t BL = 1; BL <= 9; ++BL) {
+      const std::int8_t ASign = Rng() % 2 ? 1 : -1, BSign = Rng() % 2 ? 1 : -1;
+      const Words AW = TestSupport::RandomWords(Rng, AL), BW = TestSupport::RandomWords(Rng, BL);
+      ExpectSameAsReference(ASign, AW, BSign, BW);
+      if (BL < AL) {
+        const Words Multiple =
+            TestSupport::Multiply(BW, TestSupport::RandomWords(Rng, 1 + Rng() % (AL - BL + 1)));
+        ExpectSameAsReference(ASign, Multiple, BSign, BW);
+        ExpectSameAsReference(BSign, BW, ASign, Multiple);
+      }
+      if (HasFatalFailure()) return;
+    }
+  }
+  ExpectSameAsReference(1, {7, 0, 0, 0, 3}, 1, {1, 0, 0, 0, 1});
+  ExpectSameAsReference(1, {1, 0, 0, 0, 1}, 1, {7, 0, 0, 0, 3});
+}
+
+// A result of its own is written into D's own array when D holds its record
+// alone and the array has room: no block taken or given back. Otherwise D
+// gets a new record and whoever shares its old one keeps the old value.
+TEST_F(GcdTest, ResultIntoTheTargetsOwnArray) {
+  struct Case {
+    Words A, B, Gcd;
+  };
+  const Case Cases[] = {
+      {{12}, {18}, {6}},
+      {{7, 0, 0, 0, 3}, {1, 0, 0, 0, 1}, {1}},
+      // 3 (2^64 + 1) and 5 (2^64 + 1): a two-limb gcd.
+      {{3, 0, 0, 0, 3}, {5, 0, 0, 0, 5}, {1, 0, 0, 0, 1}},
+      // Long operands: 2^80 + 1 times 7 and times 11, each 14 words long.
+      {TestSupport::Multiply({1, 0, 0, 0, 0, 1}, {7, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+       TestSupport::Multiply({1, 0, 0, 0, 0, 1}, {11, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+       TestSupport::Multiply({1, 0, 0, 0, 0, 1}, {1})},
+  };
+  for (const Case& C : Cases) {
+    BigInt A, B, D, Other;
+    SetWords(A, 1, C.A);
+    SetWords(B, -1, C.B);
+    SetWords(D, -1, Words(12, 0xFFFF));
+    const BigArith::TBigStruct* Record = D.Number;
+    const BigArith::PWordArray Array = D.Number->Data;
+    const std::uint64_t Blocks = TestSupport::Ledger().Allocations;
+    BigIntGCD(D, A, B);
+    EXPECT_EQ(TestSupport::Ledger().Allocations, Blocks) << "a block taken";
+    EXPECT_EQ(D.Number, Record);
+    EXPECT_EQ(D.Number->Data, Array);
+    EXPECT_EQ(D.Number->MemLen, 12);
+    EXPECT_TRUE(TestSupport::WellFormed(D));
+    EXPECT_EQ(D.Number->Sign, 1);
+    EXPECT_EQ(WordsOf(D), C.Gcd);
+
+    // Shared: a new record; the other holder keeps its value.
+    Other = D;
+    BigIntGCD(D, B, A);
+    EXPECT_NE(D.Number, Other.Number);
+    EXPECT_EQ(WordsOf(D), C.Gcd);
+    EXPECT_EQ(Other.Number->Refs, 1);
+    EXPECT_EQ(WordsOf(Other), C.Gcd);
+
+    // No room: a new array of exactly the result's words.
+    SetWords(D, 1, {1});
+    BigIntGCD(D, A, B);
+    EXPECT_TRUE(TestSupport::WellFormed(D));
+    EXPECT_EQ(WordsOf(D), C.Gcd);
+    EXPECT_EQ(D.Number->MemLen, D.Number->Len);
+
+    // Into an operand of its own.
+    BigIntGCD(A, A, B);
+    EXPECT_EQ(WordsOf(A), C.Gcd);
+    EXPECT_EQ(B.Number->Sign, -1) << "the other operand changed";
   }
 }
 

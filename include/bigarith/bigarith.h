@@ -238,6 +238,11 @@ BIGARITH_API void Pow(BigInt& A, const BigInt& B, std::uint32_t E);
 BIGARITH_API std::size_t LimbCount(const BigInt& X);
 BIGARITH_API std::size_t ToLimbs(std::uint64_t* l, const BigInt& X);
 BIGARITH_API void FromLimbs(BigInt& X, std::int8_t Sign, const std::uint64_t* l, std::size_t n);
+// As FromLimbs, but into X's own array when X holds its record alone and the
+// array has room for the value (MemLen stays as it is), as the library's own
+// procedures write their results: no allocation, no record released.
+BIGARITH_API void FromLimbsInPlace(BigInt& X, std::int8_t Sign, const std::uint64_t* l,
+                                   std::size_t n);
 // Working arrays of n limbs for such code, from the library's heap: an
 // exhausted heap ends the process with status 203, as for every number.
 // FreeLimbs takes the same n.

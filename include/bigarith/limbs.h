@@ -104,6 +104,11 @@ BIGARITH_API std::size_t DivRem(Limb* q, Limb* u, std::size_t un, const Limb* v,
 // max(xn, yn) + 1 limbs and are used up. Returns where the result lies (x or
 // y) and sets len to its length.
 BIGARITH_API Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len);
+// The greatest common divisor of x and y, of two limbs each (a top limb may
+// be zero, neither number), into g[0..1]; returns its length (1 or 2). The
+// binary method in registers, for numbers too short for Gcd's set-up to pay.
+// g may be x or y.
+BIGARITH_API std::size_t Gcd2(Limb* g, const Limb* x, const Limb* y);
 
 // --- text ------------------------------------------------------------------
 
