@@ -12,6 +12,7 @@
 #include <cassert>
 #include <utility>
 
+#include "bigarith/limbs/hgcd.h"
 #include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
@@ -128,6 +129,7 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
 Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
   for (;;) {
+    if (yn >= Detail::HalfGcdThreshold && Detail::HalfGcdReduce(x, xn, y, yn)) continue;
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
       y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : DivRem1(nullptr, x, xn, y[0]), y[0]);

@@ -1,0 +1,59 @@
+// Internal: the half-gcd that Gcd (bigarith/limbs.h) hands long pairs to.
+#pragma once
+
+#include <cstddef>
+
+#include "bigarith/limbs.h"
+
+namespace BigArith::Detail {
+
+using Limbs::Limb;
+
+// From this many limbs in the shorter number, Gcd halves the pair by a
+// half-gcd before it takes the next Lehmer step. Measured by
+// bench/arith_bench.cpp (rows GcdAt:).
+inline constexpr std::size_t HalfGcdThreshold = 400;
+// Below this many limbs the half-gcd's recursion ends: the rest of the
+// reduction is Lehmer steps on the top limbs. Measured as above (rows
+// HalfGcdBaseAt:).
+inline constexpr std::size_t HalfGcdBaseThreshold = 100;
+
+// A 2 by 2 matrix of non-negative numbers with determinant 1 or -1. Each
+// entry E[i][j] has room for Cap limbs and is zero above Len (the length of
+// the longest).
+struct HalfGcdMatrix {
+  Limb* E[2][2];
+  std::size_t Len;
+  std::size_t Cap;
+  bool Negative;  // the determinant is -1
+};
+
+// Limbs of room each entry of the matrix of an n-limb HalfGcd needs.
+inline std::size_t HalfGcdMatrixCap(std::size_t n) {
+  return n - n / 2 + 1;
+}
+// Limbs of working space HalfGcd needs for n limbs.
+std::size_t HalfGcdScratch(std::size_t n);
+
+// Reduces a and b (n limbs each, zero above their lengths, both below
+// B^n, B = 2^64) in place to a' and b', both still at least B^s, s = n / 2
+// + 1, by steps of Euclid's algorithm (the last one cut short where the full
+// quotient would go below B^s): with the matrix M (entries below B^(n - s))
+// (a, b) = M (a', b'), so gcd(a', b') = gcd(a, b). Returns the length of the
+// longer of a' and b', or 0 when no step keeps both at least B^s (a and b
+// are then left as they are). m, when not null, receives M (Cap at least
+// HalfGcdMatrixCap(n)); scratch holds HalfGcdScratch(n) limbs. The recursion
+// ends at base limbs (at least 4).
+std::size_t HalfGcd(Limb* a, Limb* b, std::size_t n, HalfGcdMatrix* m, Limb* scratch,
+                    std::size_t base = HalfGcdBaseThreshold);
+
+// Gcd's step for long pairs: x (xn limbs) and y (yn limbs), top limbs
+// non-zero, each with room for max(xn, yn) limbs, reduced in place by
+// HalfGcd to a pair with the same gcd, about half as long; xn and yn receive
+// the new lengths. Working space comes from the library's heap. False, with
+// nothing changed, when the shorter is at most half as long as the longer
+// (a long division is the step to take then).
+bool HalfGcdReduce(Limb* x, std::size_t& xn, Limb* y, std::size_t& yn,
+                   std::size_t base = HalfGcdBaseThreshold);
+
+}  // namespace BigArith::Detail
