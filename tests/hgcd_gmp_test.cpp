@@ -207,10 +207,85 @@ TEST_F(HalfGcdTest, MatrixAndPairAtTheRareSteps) {
   }
 }
 
+// Pairs built up by Euclid's quotients from (k B^s + r, B^s - r'): the
+// Lehmer step on the top bits reaches the last pair, whose smaller number
+// its bits cannot tell from B^s.
+TEST_F(HalfGcdTest, MatrixAndPairWhereTheTopBitsMeetBs) {
+  Mpz X, Y, R, T;
+  for (int Try = 0; Try < 400; ++Try) {
+    const std::size_t S = 3 + Rng() % 6, N = 2 * S - 1 - Rng() % 2;
+    mpz_set_ui(Y, 1);
+    mpz_mul_2exp(Y, Y, 64 * S);
+    mpz_mul_ui(X, Y, 1 + (Rng() >> (14 + Rng() % 50)));
+    mpz_add_ui(X, X, Rng() >> (Rng() % 64));
+    mpz_sub_ui(Y, Y, 1 + (Rng() >> (Rng() % 64)));
+    for (int K = 5 + Rng() % 40; K > 0; --K) {
+      const unsigned long Q = Rng() % 4 != 0 ? 1 : 1 + Rng() % 6;
+      mpz_mul_ui(T, X, Q);
+      mpz_add(T, T, Y);
+      if (LimbsOf(T) > N) break;
+      mpz_swap(X, Y);
+      mpz_swap(X, T);
+    }
+    CheckHalfGcd(X, Y, N, 1000);
+  }
+  // Top bits at h (64s - 63 <= h < 64s), below them all-one limbs in one
+  // number and zero in the other: the most the low bits can take off a
+  // result of the Lehmer step.
+  for (int Try = 0; Try < 2000; ++Try) {
+    const std::size_t S = 3 + Rng() % 4, N = 2 * S - 1 - Rng() % 2;
+    const std::size_t H = 64 * S - 64 + 20 + Rng() % 25;
+    const Limb Top = Rng() | Limb{1} << 63;
+    mpz_set_ui(X, Top);
+    mpz_set_ui(Y, Rng() % Top);
+    mpz_mul_2exp(X, X, H);
+    mpz_mul_2exp(Y, Y, H);
+    mpz_set_ui(R, 1);
+    mpz_mul_2exp(R, R, H);
+    mpz_sub_ui(R, R, 1);
+    mpz_add(Try % 2 == 0 ? X : Y, Try % 2 == 0 ? X : Y, R);
+    CheckHalfGcd(X, Y, N, 1000);
+  }
+}
+
+// The top half reduced to (B^r - 1, B^r - 1 - d) by a matrix of Euclid's
+// quotients, below it all-one or zero limbs: the low parts' correction
+// carries out of the top part's limbs.
+TEST_F(HalfGcdTest, MatrixAndPairWhereTheLowPartsCarry) {
+  Mpz A, C, T, D, Lo, X, Y;
+  for (const std::size_t N : {12, 16, 21, 40, 64, 99}) {
+    const std::size_t S = N / 2 + 1, N1 = N - S, S1 = N1 / 2 + 1;
+    for (int Try = 0; Try < 8; ++Try) {
+      mpz_set_ui(A, 1);
+      mpz_mul_2exp(A, A, 64 * (S1 + 1));
+      mpz_sub_ui(A, A, 1);
+      Random(D, S1 - 1);
+      mpz_sub(C, A, D);
+      for (;;) {
+        mpz_mul_ui(T, A, 1 + Rng() % 3);
+        mpz_add(T, T, C);
+        if (LimbsOf(T) > N1) break;
+        mpz_swap(A, C);
+        mpz_swap(A, T);
+      }
+      mpz_set_ui(Lo, 1);
+      mpz_mul_2exp(Lo, Lo, 64 * S);
+      mpz_sub_ui(Lo, Lo, 1);
+      for (unsigned Low = 0; Low < 4; ++Low) {
+        mpz_mul_2exp(X, A, 64 * S);
+        mpz_mul_2exp(Y, C, 64 * S);
+        if (Low & 1) mpz_add(X, X, Lo);
+        if (Low & 2) mpz_add(Y, Y, Lo);
+        CheckHalfGcd(X, Y, N, 4);
+      }
+    }
+  }
+}
+
 // Neighbouring Fibonacci numbers: every quotient 1, the longest sequence.
 TEST_F(HalfGcdTest, MatrixAndPairOnFibonacciPairs) {
   Mpz A, B;
-  for (unsigned long K = 200; K <= 12000; K += 311) {
+  for (unsigned long K = 200; K <= 12000; K += 37) {
     mpz_fib2_ui(A, B, K);
     const std::size_t N = LimbsOf(A);
     for (const std::size_t Base : {std::size_t{4}, std::size_t{100}}) {

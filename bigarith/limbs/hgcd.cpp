@@ -197,7 +197,10 @@ void MultiplyMatrix(HalfGcdMatrix& m, const HalfGcdMatrix& f, Arena arena) {
       Limb* e = r[i][j];
       std::fill(e, e + room, Limb{0});
       std::copy(p, p + pn, e);
-      if (qn != 0) e[room - 1] = Limbs::Add(e, e, room - 1, q, qn);
+      if (qn != 0) {
+        [[maybe_unused]] const Limb carry = Limbs::Add(e, e, room, q, qn);
+        assert(carry == 0);
+      }
       most = std::max(most, Normalized(e, room));
     }
   }
