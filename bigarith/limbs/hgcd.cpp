@@ -146,21 +146,29 @@ void Relength(HalfGcdMatrix& m, std::size_t n) {
 // N = [[v1, v0], [u1, u0]], determinant -1 for an odd number of quotients.
 // The columns of big and small go to v1 cb + u1 cs and v0 cb + u0 cs.
 void TakeLehmerColumns(HalfGcdMatrix& m, unsigned cb, unsigned cs, const Limbs::LehmerMatrix& l,
-                       bool odd, Arena arena) {
+                       bool odd) {
+  // Entries below 2^32: two products and a carry fit 128 bits.
+  assert(std::max({l.u0, l.v0, l.u1, l.v1}) >> 32 == 0);
   const std::size_t n = m.Len;
   assert(n < m.Cap);
-  Limb* t = arena.Take(n + 1);
   for (unsigned i = 0; i < 2; ++i) {
     Limb* b = m.E[i][cb];
     Limb* s = m.E[i][cs];
-    t[n] = Limbs::Mul1(t, b, n, l.v1);
-    t[n] += Limbs::AddMul1(t, s, n, l.u1);
-    s[n] = Limbs::Mul1(s, s, n, l.u0);
-    s[n] += Limbs::AddMul1(s, b, n, l.v0);
-    std::copy(t, t + n + 1, b);
+    UInt128 tb = 0, ts = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      const Limb bj = b[j], sj = s[j];
+      tb += static_cast<UInt128>(l.v1) * bj + static_cast<UInt128>(l.u1) * sj;
+      ts += static_cast<UInt128>(l.v0) * bj + static_cast<UInt128>(l.u0) * sj;
+      b[j] = static_cast<Limb>(tb);
+      s[j] = static_cast<Limb>(ts);
+      tb >>= 64;
+      ts >>= 64;
+    }
+    b[n] = static_cast<Limb>(tb);
+    s[n] = static_cast<Limb>(ts);
+    if (b[n] != 0 || s[n] != 0) m.Len = n + 1;
   }
   m.Negative ^= odd;
-  Relength(m, n + 1);
 }
 
 // The column of small += q times the column of big.
@@ -296,7 +304,7 @@ bool Step(Limb* a, Limb* b, std::size_t& nn, std::size_t s, HalfGcdMatrix* m, Ar
     if (k != 0 && KeepsAbove(ta, tb, l, odd, h, s)) {
       assert(static_cast<Int128>(l.u0) * l.v1 - static_cast<Int128>(l.u1) * l.v0 == (odd ? -1 : 1));
       ApplyLehmer(big, small, bign, l, odd);
-      if (m != nullptr) TakeLehmerColumns(*m, cb, cs, l, odd, arena);
+      if (m != nullptr) TakeLehmerColumns(*m, cb, cs, l, odd);
       nn = std::max(Normalized(big, bign), Normalized(small, bign));
       return true;
     }
