@@ -220,7 +220,12 @@ void RegisterHalfGcdThreshold() {
       std::copy(B.begin() + I * N, B.begin() + (I + 1) * N, Y.begin());
       std::size_t XN = BigArith::Limbs::Normalized(X.data(), N);
       std::size_t YN = BigArith::Limbs::Normalized(Y.data(), N), Len = 0;
-      if (Half) BigArith::Detail::HalfGcdReduce(X.data(), XN, Y.data(), YN, Base);
+      if (const std::size_t R =
+              Half ? BigArith::Detail::HalfGcdReduce(X.data(), XN, Y.data(), YN, Base) : 0;
+          R != 0) {
+        XN = BigArith::Limbs::Normalized(X.data(), R);
+        YN = BigArith::Limbs::Normalized(Y.data(), R);
+      }
       benchmark::DoNotOptimize(BigArith::Limbs::Gcd(X.data(), XN, Y.data(), YN, Len));
       I = (I + 1) % Pairs;
     }

@@ -337,7 +337,10 @@ TEST_F(HalfGcdTest, ReducedPairHasTheLehmerLoopsGcd) {
     ToMpz(Want, G, Len);
     X = FromMpz(A, XN + 1);
     Y = FromMpz(B, XN + 1);
-    ASSERT_TRUE(BigArith::Detail::HalfGcdReduce(X.data(), XN, Y.data(), YN, 4)) << N;
+    const std::size_t R = BigArith::Detail::HalfGcdReduce(X.data(), XN, Y.data(), YN, 4);
+    ASSERT_NE(R, 0u) << N;
+    XN = BigArith::Limbs::Normalized(X.data(), R);
+    YN = BigArith::Limbs::Normalized(Y.data(), R);
     EXPECT_LT(std::max(XN, YN), N / 2 + 4);
     G = BigArith::Limbs::Gcd(X.data(), XN, Y.data(), YN, Len);
     ToMpz(Got, G, Len);

@@ -129,7 +129,13 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
 Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
   for (;;) {
-    if (yn >= Detail::HalfGcdThreshold && Detail::HalfGcdReduce(x, xn, y, yn)) continue;
+    if (yn >= Detail::HalfGcdThreshold) {
+      if (const std::size_t n = Detail::HalfGcdReduce(x, xn, y, yn); n != 0) {
+        xn = Normalized(x, n);
+        yn = Normalized(y, n);
+        continue;
+      }
+    }
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
       y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : DivRem1(nullptr, x, xn, y[0]), y[0]);

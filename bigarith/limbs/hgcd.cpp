@@ -399,19 +399,16 @@ std::size_t HalfGcd(Limb* a, Limb* b, std::size_t n, HalfGcdMatrix* m, Limb* scr
   return HalfGcdIn(a, b, n, m, Arena{scratch, scratch + HalfGcdScratch(n)}, base);
 }
 
-bool HalfGcdReduce(Limb* x, std::size_t& xn, Limb* y, std::size_t& yn, std::size_t base) {
+std::size_t HalfGcdReduce(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t base) {
   const std::size_t n = std::max(xn, yn);
-  if (std::min(xn, yn) <= n / 2 + 1) return false;
+  if (std::min(xn, yn) <= n / 2 + 1) return 0;
   std::fill(x + xn, x + n, Limb{0});
   std::fill(y + yn, y + n, Limb{0});
   const std::size_t room = HalfGcdScratch(n);
   Limb* scratch = static_cast<Limb*>(Platform::GetMem(room * sizeof(Limb)));
   const std::size_t r = HalfGcd(x, y, n, nullptr, scratch, base);
   Platform::FreeMem(scratch, room * sizeof(Limb));
-  if (r == 0) return false;
-  xn = Normalized(x, r);
-  yn = Normalized(y, r);
-  return true;
+  return r;
 }
 
 }  // namespace BigArith::Detail

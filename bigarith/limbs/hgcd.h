@@ -49,11 +49,12 @@ std::size_t HalfGcd(Limb* a, Limb* b, std::size_t n, HalfGcdMatrix* m, Limb* scr
 
 // Gcd's step for long pairs: x (xn limbs) and y (yn limbs), top limbs
 // non-zero, each with room for max(xn, yn) limbs, reduced in place by
-// HalfGcd to a pair with the same gcd, about half as long; xn and yn receive
-// the new lengths. Working space comes from the library's heap. False, with
-// nothing changed, when the shorter is at most half as long as the longer
-// (a long division is the step to take then).
-bool HalfGcdReduce(Limb* x, std::size_t& xn, Limb* y, std::size_t& yn,
-                   std::size_t base = HalfGcdBaseThreshold);
+// HalfGcd to a pair with the same gcd, about half as long. Returns the
+// length of the longer of the two (zero limbs above it), or 0, with nothing
+// changed, when no step is taken (the shorter is then at most about half as
+// long as the longer, or the two are too close: a long division or a Lehmer
+// step is the step to take). Working space comes from the library's heap.
+std::size_t HalfGcdReduce(Limb* x, std::size_t xn, Limb* y, std::size_t yn,
+                          std::size_t base = HalfGcdBaseThreshold);
 
 }  // namespace BigArith::Detail
