@@ -204,7 +204,8 @@ void RegisterThreshold() {
 
 // The gcd of n-limb pairs by the Lehmer loop alone, against one half-gcd
 // first (recursion down to base limbs) and the Lehmer loop on what it
-// leaves: the threshold is where the second becomes faster. HalfGcdBaseAt
+// leaves: the threshold is where the second becomes faster (rows below the
+// present threshold, where Gcd is the Lehmer loop alone). HalfGcdBaseAt
 // rows: the whole gcd of 2000-limb pairs for each base.
 void RegisterHalfGcdThreshold() {
   auto Run = [](benchmark::State& S, std::size_t N, std::size_t Base, bool Half) {
@@ -234,7 +235,8 @@ void RegisterHalfGcdThreshold() {
     benchmark::RegisterBenchmark(Name.c_str(), [=](benchmark::State& S) { Run(S, N, Base, Half); });
   };
   namespace D = BigArith::Detail;
-  for (std::size_t N = 100; N <= 700; N += 50) {
+  // From the threshold on the Lehmer loop itself starts with a half-gcd.
+  for (std::size_t N = 100; N < D::HalfGcdThreshold; N += 50) {
     const std::string Limbs = std::to_string(N);
     Register("GcdAt:" + Limbs + ":lehmer", N, D::HalfGcdBaseThreshold, false);
     Register("GcdAt:" + Limbs + ":halfgcd", N, D::HalfGcdBaseThreshold, true);

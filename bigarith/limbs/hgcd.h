@@ -11,11 +11,16 @@ using Limbs::Limb;
 
 // From this many limbs in the shorter number, Gcd halves the pair by a
 // half-gcd before it takes the next Lehmer step. Measured by
-// bench/arith_bench.cpp (rows GcdAt:).
+// bench/arith_bench.cpp (rows GcdAt:, g++ 12 -O3 on x86-64, a shared and
+// noisy machine) and by callgrind on the same pairs: one half-gcd first, then
+// the Lehmer loop, took 1.26, 1.13, 1.05 and 1.03 times the Lehmer loop's
+// instructions at 150, 250, 300 and 350 limbs; its time, in two runs, 1.01
+// and 0.98 at 250 limbs, 0.69 and 0.88 at 300, 1.05 and 0.79 at 350.
 inline constexpr std::size_t HalfGcdThreshold = 400;
 // Below this many limbs the half-gcd's recursion ends: the rest of the
 // reduction is Lehmer steps on the top limbs. Measured as above (rows
-// HalfGcdBaseAt:).
+// HalfGcdBaseAt:, a 1040-limb gcd): within 1% in instructions from 40 to
+// 100 limbs, 1.07 times as many at 160.
 inline constexpr std::size_t HalfGcdBaseThreshold = 100;
 
 // A 2 by 2 matrix of non-negative numbers with determinant 1 or -1. Each
