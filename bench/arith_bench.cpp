@@ -23,6 +23,7 @@
 
 #include "bigarith/cxx.h"
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/hgcd.h"
 #include "bigarith/limbs/mul.h"
 #include "support/gmp.h"
 #include "verify.h"
@@ -201,6 +202,49 @@ void RegisterThreshold() {
   }
 }
 
+// The gcd of n-limb pairs by the Lehmer loop alone, against one half-gcd
+// first (recursion down to base limbs) and the Lehmer loop on what it
+// leaves: the threshold is where the second becomes faster (rows below the
+// present threshold, where Gcd is the Lehmer loop alone). HalfGcdBaseAt
+// rows: the whole gcd of 2000-limb pairs for each base.
+void RegisterHalfGcdThreshold() {
+  auto Run = [](benchmark::State& S, std::size_t N, std::size_t Base, bool Half) {
+    std::mt19937_64 Rng(N);
+    std::vector<Limb> A(N * Pairs), B(N * Pairs), X(N + 1), Y(N + 1);
+    for (Limb& L : A)
+      L = Rng();
+    for (Limb& L : B)
+      L = Rng();
+    int I = 0;
+    for (auto _ : S) {
+      std::copy(A.begin() + I * N, A.begin() + (I + 1) * N, X.begin());
+      std::copy(B.begin() + I * N, B.begin() + (I + 1) * N, Y.begin());
+      std::size_t XN = BigArith::Limbs::Normalized(X.data(), N);
+      std::size_t YN = BigArith::Limbs::Normalized(Y.data(), N), Len = 0;
+      if (const std::size_t R =
+              Half ? BigArith::Detail::HalfGcdReduce(X.data(), XN, Y.data(), YN, Base) : 0;
+          R != 0) {
+        XN = BigArith::Limbs::Normalized(X.data(), R);
+        YN = BigArith::Limbs::Normalized(Y.data(), R);
+      }
+      benchmark::DoNotOptimize(BigArith::Limbs::Gcd(X.data(), XN, Y.data(), YN, Len));
+      I = (I + 1) % Pairs;
+    }
+  };
+  auto Register = [Run](const std::string& Name, std::size_t N, std::size_t Base, bool Half) {
+    benchmark::RegisterBenchmark(Name.c_str(), [=](benchmark::State& S) { Run(S, N, Base, Half); });
+  };
+  namespace D = BigArith::Detail;
+  // From the threshold on the Lehmer loop itself starts with a half-gcd.
+  for (std::size_t N = 100; N < D::HalfGcdThreshold; N += 50) {
+    const std::string Limbs = std::to_string(N);
+    Register("GcdAt:" + Limbs + ":lehmer", N, D::HalfGcdBaseThreshold, false);
+    Register("GcdAt:" + Limbs + ":halfgcd", N, D::HalfGcdBaseThreshold, true);
+  }
+  for (std::size_t Base = 20; Base <= 300; Base += 20)
+    Register("HalfGcdBaseAt:" + std::to_string(Base), 2000, Base, true);
+}
+
 // --count ROW IMPL K: IMPL is ours, operator or gmp.
 int Count(const std::string& Name, const std::string& Impl, long K) {
   for (const ArithRow& Row : Rows()) {
@@ -237,6 +281,7 @@ int main(int Argc, char** Argv) {
     return Count(Argv[2], Argv[3], std::atol(Argv[4]));
   RegisterArith();
   RegisterThreshold();
+  RegisterHalfGcdThreshold();
   benchmark::Initialize(&Argc, Argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -77,6 +77,8 @@ std::map<std::string, Row> Rows() {
   R["gcd1000"] = GcdRow(G.at("GCD 1000 digits"));
   R["gcd5000"] = GcdRow(G.at("GCD 5000 digits"));
   R["gcd20000"] = GcdRow(G.at("GCD 20000 digits"));
+  R["gcd50000"] = GcdRow(G.at("GCD 50000 digits"));
+  R["gcd100000"] = GcdRow(G.at("GCD 100000 digits"));
   const std::string Text = RandomPair(255, 31).A;
   R["parse255"] = {[Text](long K) {
                      BigInt A;

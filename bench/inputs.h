@@ -85,6 +85,8 @@ inline const std::map<std::string, Pairs>& GcdInputs() {
       {"GCD 1000 digits", RandomPairs(1000, 4, 32)},
       {"GCD 5000 digits", RandomPairs(5000, 5, 16)},
       {"GCD 20000 digits", RandomPairs(20000, 6, 8)},
+      {"GCD 50000 digits", RandomPairs(50000, 7, 4)},
+      {"GCD 100000 digits", RandomPairs(100000, 8, 4)},
   };
   return Rows;
 }

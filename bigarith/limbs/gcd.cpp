@@ -12,6 +12,7 @@
 #include <cassert>
 #include <utility>
 
+#include "bigarith/limbs/hgcd.h"
 #include "bigarith/limbs/mul.h"
 #include "bigarith/wordloops.h"
 
@@ -327,6 +328,13 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
   const bool mulx = false;
 #endif
   for (;;) {
+    if (yn >= Detail::HalfGcdThreshold) {
+      if (const std::size_t n = Detail::HalfGcdReduce(x, xn, y, yn); n != 0) {
+        xn = Normalized(x, n);
+        yn = Normalized(y, n);
+        continue;
+      }
+    }
     if (yn == 1) {
       // One limb left in the divisor: the rest fits a register.
       y[0] = GcdOfLimbs(xn == 1 ? x[0] % y[0] : DivRem1(nullptr, x, xn, y[0]), y[0]);

@@ -102,7 +102,9 @@ BIGARITH_API std::size_t DivRem(Limb* q, Limb* u, std::size_t un, const Limb* v,
 // The greatest common divisor of x (xn limbs) and y (yn limbs), both with a
 // non-zero top limb, by Euclid's remainder sequence. Both need room for
 // max(xn, yn) + 1 limbs and are used up. Returns where the result lies (x or
-// y) and sets len to its length.
+// y) and sets len to its length. From a measured length on (hundreds of
+// limbs) it halves the pair by a half-gcd, with working space of its own
+// from the library's heap.
 BIGARITH_API Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len);
 // The greatest common divisor of x and y, of two limbs each (a top limb may
 // be zero, neither number), into g[0..1]; returns its length (1 or 2). The
