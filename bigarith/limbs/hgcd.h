@@ -10,13 +10,17 @@ namespace BigArith::Detail {
 using Limbs::Limb;
 
 // From this many limbs in the shorter number, Gcd halves the pair by a
-// half-gcd before it takes the next Lehmer step. Measured by
-// bench/arith_bench.cpp (rows GcdAt:, g++ 12 -O3 on x86-64, a shared and
-// noisy machine) and by callgrind on the same pairs: one half-gcd first, then
-// the Lehmer loop, took 1.26, 1.13, 1.05 and 1.03 times the Lehmer loop's
-// instructions at 150, 250, 300 and 350 limbs; its time, in two runs, 1.01
-// and 0.98 at 250 limbs, 0.69 and 0.88 at 300, 1.05 and 0.79 at 350.
-inline constexpr std::size_t HalfGcdThreshold = 400;
+// half-gcd before it takes the next Lehmer step. The Lehmer loop's double
+// step takes some 63 bits a pass, the half-gcd's own steps (the single step)
+// some 31, so the half-gcd pays only on long pairs. Measured by callgrind
+// over the gcd rows' varied pairs (bench/instructions; the portable loops),
+// the whole gcd with this threshold at 800 limbs, 1600 and none: 21750166,
+// 18268595 and 18268595 instructions at 20,000 digits (1040 limbs),
+// 101455347, 97745220 and 107911015 at 50,000, 300910272, 297284875 and
+// 422898182 at 100,000; the times of bigarith_bench's rows follow them
+// within the noise (at 100,000 digits 1.74, 2.13, 1.38 times mpz_gcd with
+// 800, 1.48, 1.37, 1.65 with 1600, 1.81, 2.49, 2.32 with none).
+inline constexpr std::size_t HalfGcdThreshold = 1600;
 // Below this many limbs the half-gcd's recursion ends: the rest of the
 // reduction is Lehmer steps on the top limbs. Measured as above (rows
 // HalfGcdBaseAt:, a 1040-limb gcd): within 1% in instructions from 40 to
