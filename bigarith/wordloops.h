@@ -136,53 +136,63 @@ inline std::uint64_t TopPartialLimb(const std::uint16_t* a, std::size_t n) {
   return LoadWholeLimb(a + n - 4, 0) >> (16 * (4 - n % 4));
 }
 
-// r[0..n) := x[0..n) + y[0..n) + 0, or minus when Subtract, on whole limbs,
-// returning the carry or borrow out. r may be x or y (the same start): each
-// limb is read before it is written.
-template <bool Subtract>
-inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
-                                      const std::uint16_t* y, std::size_t n) {
+// r[0..n) := x[0..n) + y[0..n), or minus when Subtract, on whole limbs,
+// returning the carry or borrow out; with Top, the carry or borrow goes on
+// into t := t + u (or t - u), which must take it (the partial top limbs
+// above the whole ones), and 0 is returned. r may be x or y (the same
+// start): each limb is read before it is written.
+template <bool Subtract, bool Top>
+inline unsigned char AddSubChain(std::uint16_t* r, const std::uint16_t* x, const std::uint16_t* y,
+                                 std::size_t n, [[maybe_unused]] std::uint64_t& t,
+                                 [[maybe_unused]] std::uint64_t u) {
   unsigned char c = 0;
 #if defined(__x86_64__)
-  if (n == 0) return 0;
   // Four limbs a step, then one, on one carry chain (lea, dec, jrcxz and mov
   // leave the carry flag as it is), on the three arrays at one offset.
   std::size_t Steps = n / 4, Ones = n % 4, Off = 0;
-  std::uint64_t t;
-#define BIGARITH_ADDSUB_STEPS(OP)                             \
-  __asm__ volatile(                                           \
-      "addb $255, %[c]\n\t"                                   \
-      "jrcxz 2f\n\t"                                          \
-      "1:\n\t"                                                \
-      "movq (%[x],%[o]), %[t]\n\t" OP                         \
-      " (%[y],%[o]), %[t]\n\tmovq %[t], (%[r],%[o])\n\t"      \
-      "movq 8(%[x],%[o]), %[t]\n\t" OP                        \
-      " 8(%[y],%[o]), %[t]\n\tmovq %[t], 8(%[r],%[o])\n\t"    \
-      "movq 16(%[x],%[o]), %[t]\n\t" OP                       \
-      " 16(%[y],%[o]), %[t]\n\tmovq %[t], 16(%[r],%[o])\n\t"  \
-      "movq 24(%[x],%[o]), %[t]\n\t" OP                       \
-      " 24(%[y],%[o]), %[t]\n\tmovq %[t], 24(%[r],%[o])\n\t"  \
-      "leaq 32(%[o]), %[o]\n\t"                               \
-      "decq %%rcx\n\t"                                        \
-      "jnz 1b\n\t"                                            \
-      "2:\n\t"                                                \
-      "movq %[n1], %%rcx\n\t"                                 \
-      "jrcxz 4f\n\t"                                          \
-      "3:\n\t"                                                \
-      "movq (%[x],%[o]), %[t]\n\t" OP                         \
-      " (%[y],%[o]), %[t]\n\tmovq %[t], (%[r],%[o])\n\t"      \
-      "leaq 8(%[o]), %[o]\n\t"                                \
-      "decq %%rcx\n\t"                                        \
-      "jnz 3b\n\t"                                            \
-      "4:\n\t"                                                \
-      "setc %[c]"                                             \
-      : [c] "+q"(c), [t] "=&r"(t), [o] "+r"(Off), "+c"(Steps) \
-      : [r] "r"(r), [x] "r"(x), [y] "r"(y), [n1] "r"(Ones)    \
+  std::uint64_t v;
+#define BIGARITH_ADDSUB_STEPS(OP, TAIL)                                    \
+  __asm__ volatile(                                                        \
+      "clc\n\t"                                                            \
+      "jrcxz 2f\n\t"                                                       \
+      "1:\n\t"                                                             \
+      "movq (%[x],%[o]), %[v]\n\t" OP                                      \
+      " (%[y],%[o]), %[v]\n\t"                                             \
+      "movq %[v], (%[r],%[o])\n\t"                                         \
+      "movq 8(%[x],%[o]), %[v]\n\t" OP                                     \
+      " 8(%[y],%[o]), %[v]\n\t"                                            \
+      "movq %[v], 8(%[r],%[o])\n\t"                                        \
+      "movq 16(%[x],%[o]), %[v]\n\t" OP                                    \
+      " 16(%[y],%[o]), %[v]\n\t"                                           \
+      "movq %[v], 16(%[r],%[o])\n\t"                                       \
+      "movq 24(%[x],%[o]), %[v]\n\t" OP                                    \
+      " 24(%[y],%[o]), %[v]\n\t"                                           \
+      "movq %[v], 24(%[r],%[o])\n\t"                                       \
+      "leaq 32(%[o]), %[o]\n\t"                                            \
+      "decq %%rcx\n\t"                                                     \
+      "jnz 1b\n\t"                                                         \
+      "2:\n\t"                                                             \
+      "movq %[n1], %%rcx\n\t"                                              \
+      "jrcxz 4f\n\t"                                                       \
+      "3:\n\t"                                                             \
+      "movq (%[x],%[o]), %[v]\n\t" OP                                      \
+      " (%[y],%[o]), %[v]\n\t"                                             \
+      "movq %[v], (%[r],%[o])\n\t"                                         \
+      "leaq 8(%[o]), %[o]\n\t"                                             \
+      "decq %%rcx\n\t"                                                     \
+      "jnz 3b\n\t"                                                         \
+      "4:\n\t" TAIL                                                        \
+      : [c] "+q"(c), [v] "=&r"(v), [o] "+r"(Off), "+c"(Steps), [t] "+r"(t) \
+      : [r] "r"(r), [x] "r"(x), [y] "r"(y), [n1] "r"(Ones), [u] "r"(u)     \
       : "cc", "memory")
-  if constexpr (Subtract) {
-    BIGARITH_ADDSUB_STEPS("sbbq");
+  if constexpr (Subtract && Top) {
+    BIGARITH_ADDSUB_STEPS("sbbq", "sbbq %[u], %[t]");
+  } else if constexpr (Subtract) {
+    BIGARITH_ADDSUB_STEPS("sbbq", "setc %[c]");
+  } else if constexpr (Top) {
+    BIGARITH_ADDSUB_STEPS("adcq", "adcq %[u], %[t]");
   } else {
-    BIGARITH_ADDSUB_STEPS("adcq");
+    BIGARITH_ADDSUB_STEPS("adcq", "setc %[c]");
   }
 #undef BIGARITH_ADDSUB_STEPS
 #else
@@ -195,8 +205,19 @@ inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
     }
     StoreWholeLimb(r, i, s);
   }
+  if constexpr (Top) {
+    t = Subtract ? t - u - c : t + u + c;
+    c = 0;
+  }
 #endif
   return c;
+}
+
+template <bool Subtract>
+inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
+                                      const std::uint16_t* y, std::size_t n) {
+  std::uint64_t t = 0;
+  return AddSubChain<Subtract, false>(r, x, y, n, t, 0);
 }
 
 // AddSubWords for operands of one length n >= 4: the whole limbs on the
@@ -215,11 +236,9 @@ template <bool Subtract>
     }
   } else {
     const unsigned Down = static_cast<unsigned>(16 * (4 - k));
-    const std::uint64_t xt = LoadWholeLimb(x + n - 4, 0) >> Down;
+    std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
     const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
-    const unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, w);
-    // No carry or borrow out of a partial limb.
-    const std::uint64_t s = Subtract ? xt - yt - c : xt + yt + c;
+    AddSubChain<Subtract, true>(r, x, y, w, s, yt);
     const std::uint64_t Below = LoadWholeLimb(r, w - 1);
     if constexpr (Subtract) {
       StoreWholeLimb(r + n - 4, 0, s << Down | Below >> (64 - Down));
