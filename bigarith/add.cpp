@@ -26,6 +26,31 @@ namespace {
   return true;
 }
 
+// A := Sign times X + Y (X at least as long as Y), or X - Y (X the larger)
+// when Subtract.
+template <bool Subtract>
+[[gnu::always_inline]] inline bool Install(BigInt& A, std::int8_t Sign, const TBigStruct& X,
+                                           const TBigStruct& Y) {
+  const std::size_t XN = X.Len, YN = Y.Len;
+  const std::size_t Bound = Subtract ? XN : XN + 1;  // words the result may take
+  if (!Subtract && Bound > MaxWords) [[unlikely]]
+    return LargestSum(A, Sign, X, Y);
+  // In the target's own array when it has room: the operands are read a
+  // limb at a time just before that limb is written, so either may be the
+  // target's. Otherwise in a new array of whole limbs.
+  const bool InPlace = HoldsAlone(A) && A.Number->MemLen >= Bound;
+  PWordArray R = InPlace ? A.Number->Data : NewWords(RoundedWords(Bound));
+  const std::size_t Len = XN == YN && XN >= 4 ? AddSubEqualWords<Subtract>(R, X.Data, Y.Data, XN)
+                                              : AddSubWords<Subtract>(R, X.Data, XN, Y.Data, YN);
+  if (InPlace) {
+    A.Number->Sign = Sign;
+    A.Number->Len = static_cast<std::uint16_t>(Len);
+  } else {
+    InstallOwn(A, Sign, R, static_cast<std::uint16_t>(Len), RoundedWords(Bound));
+  }
+  return true;
+}
+
 // A := B + C, or B - C when Subtract; false when the result would not fit.
 template <bool Subtract>
 [[gnu::always_inline]] inline bool AddInto(BigInt& A, const BigInt& B, const BigInt& C) {
@@ -47,47 +72,18 @@ template <bool Subtract>
   }
   // The larger magnitude is X, and its sign is the result's; a sum needs
   // only the longer.
-  std::int8_t Sign = X->Sign;
-  const bool SameSign = X->Sign == YSign;
-  if (SameSign) {
+  if (X->Sign == YSign) {
     if (X->Len < Y->Len) std::swap(X, Y);
-  } else {
-    const int Order = CompareMagnitudes(*X, *Y);
-    // x - x = 0.
-    if (Order == 0) {
-      A.AssignZero();
-      return true;
-    }
-    if (Order < 0) {
-      std::swap(X, Y);
-      Sign = YSign;
-    }
+    return Install<false>(A, YSign, *X, *Y);
   }
-  const std::size_t XN = X->Len, YN = Y->Len;
-  const std::size_t Bound = SameSign ? XN + 1 : XN;  // words the result may take
-  if (Bound > MaxWords) [[unlikely]]
-    return LargestSum(A, Sign, *X, *Y);
-  // In the target's own array when it has room: the operands are read a
-  // limb at a time just before that limb is written, so either may be the
-  // target's. Otherwise in a new array of whole limbs.
-  const bool InPlace = HoldsAlone(A) && A.Number->MemLen >= Bound;
-  const std::uint16_t MemLen = InPlace ? 0 : RoundedWords(Bound);
-  PWordArray R = InPlace ? A.Number->Data : NewWords(MemLen);
-  std::size_t Len;
-  if (XN == YN && XN >= 4) {
-    Len = SameSign ? AddSubEqualWords<false>(R, X->Data, Y->Data, XN)
-                   : AddSubEqualWords<true>(R, X->Data, Y->Data, XN);
-  } else {
-    Len = SameSign ? AddSubWords<false>(R, X->Data, XN, Y->Data, YN)
-                   : AddSubWords<true>(R, X->Data, XN, Y->Data, YN);
+  const int Order = CompareMagnitudes(*X, *Y);
+  // x - x = 0.
+  if (Order == 0) {
+    A.AssignZero();
+    return true;
   }
-  if (InPlace) {
-    A.Number->Sign = Sign;
-    A.Number->Len = static_cast<std::uint16_t>(Len);
-  } else {
-    InstallOwn(A, Sign, R, static_cast<std::uint16_t>(Len), MemLen);
-  }
-  return true;
+  if (Order < 0) return Install<true>(A, YSign, *Y, *X);
+  return Install<true>(A, X->Sign, *X, *Y);
 }
 
 [[gnu::noinline, gnu::cold]] void TooLarge() {

@@ -139,18 +139,18 @@ inline std::uint64_t TopPartialLimb(const std::uint16_t* a, std::size_t n) {
 // r[0..n) := x[0..n) + y[0..n), or minus when Subtract, on whole limbs,
 // returning the carry or borrow out; with Top, the carry or borrow goes on
 // into t := t + u (or t - u), which must take it (the partial top limbs
-// above the whole ones), and 0 is returned. r may be x or y (the same
-// start): each limb is read before it is written.
+// above the whole ones), and 0 is returned. v is the last limb written (n >=
+// 1). r may be x or y (the same start): each limb is read before it is
+// written.
 template <bool Subtract, bool Top>
 inline unsigned char AddSubChain(std::uint16_t* r, const std::uint16_t* x, const std::uint16_t* y,
                                  std::size_t n, [[maybe_unused]] std::uint64_t& t,
-                                 [[maybe_unused]] std::uint64_t u) {
+                                 [[maybe_unused]] std::uint64_t u, std::uint64_t& v) {
   unsigned char c = 0;
 #if defined(__x86_64__)
   // Four limbs a step, then one, on one carry chain (lea, dec, jrcxz and mov
   // leave the carry flag as it is), on the three arrays at one offset.
   std::size_t Steps = n / 4, Ones = n % 4, Off = 0;
-  std::uint64_t v;
 #define BIGARITH_ADDSUB_STEPS(OP, TAIL)                                    \
   __asm__ volatile(                                                        \
       "clc\n\t"                                                            \
@@ -204,6 +204,7 @@ inline unsigned char AddSubChain(std::uint16_t* r, const std::uint16_t* x, const
       c = AddCarry(c, LoadWholeLimb(x, i), LoadWholeLimb(y, i), s);
     }
     StoreWholeLimb(r, i, s);
+    v = s;
   }
   if constexpr (Top) {
     t = Subtract ? t - u - c : t + u + c;
@@ -216,8 +217,8 @@ inline unsigned char AddSubChain(std::uint16_t* r, const std::uint16_t* x, const
 template <bool Subtract>
 inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
                                       const std::uint16_t* y, std::size_t n) {
-  std::uint64_t t = 0;
-  return AddSubChain<Subtract, false>(r, x, y, n, t, 0);
+  std::uint64_t t = 0, v;
+  return AddSubChain<Subtract, false>(r, x, y, n, t, 0, v);
 }
 
 // AddSubWords for operands of one length n >= 4: the whole limbs on the
@@ -235,17 +236,19 @@ template <bool Subtract>
       return n + c;
     }
   } else {
-    const unsigned Down = static_cast<unsigned>(16 * (4 - k));
+    // The top limb's bits, Up, and the bits above them in a limb, Down (the
+    // shifts' counts taken modulo 64, as the processor does).
+    const unsigned Up = static_cast<unsigned>(16 * k), Down = (0u - Up) & 63;
     std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
     const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
-    AddSubChain<Subtract, true>(r, x, y, w, s, yt);
-    const std::uint64_t Below = LoadWholeLimb(r, w - 1);
+    std::uint64_t Below;  // limb w - 1 of the result
+    AddSubChain<Subtract, true>(r, x, y, w, s, yt, Below);
     if constexpr (Subtract) {
-      StoreWholeLimb(r + n - 4, 0, s << Down | Below >> (64 - Down));
+      StoreWholeLimb(r + n - 4, 0, s << Down | Below >> Up);
     } else {
       // One word more: the carry's.
-      StoreWholeLimb(r + n - 3, 0, s << (Down - 16) | (Below >> (64 - Down)) >> 16);
-      return s >> (64 - Down) != 0 ? n + 1 : n;
+      StoreWholeLimb(r + n - 3, 0, s << (Down - 16) | (Below >> Up) >> 16);
+      return s >> Up != 0 ? n + 1 : n;
     }
   }
   while (Len > 0 && r[Len - 1] == 0)
