@@ -12,8 +12,8 @@
 
 // The memory checkers are told what the pool does, so that they see its
 // blocks as they see malloc's: AddressSanitizer through manual poisoning,
-// valgrind through its memory-pool client requests (a few instructions that
-// do nothing outside valgrind).
+// valgrind's memcheck through its memory-pool client requests (made only
+// when memcheck runs the process; see TELL).
 #if defined(__SANITIZE_ADDRESS__)
 #define BIGARITH_ASAN 1
 #elif defined(__has_feature)
