@@ -275,8 +275,8 @@ std::size_t AddSubWords(std::uint16_t* r, const std::uint16_t* x, std::size_t xn
     }
   };
   const std::size_t xw = xn / 4, xk = xn % 4, yw = yn / 4;
-  // The partial top limbs, read before anything is written.
-  const std::uint64_t xt = xk != 0 ? TopPartialLimb(x, xn) : 0;
+  // y's partial top limb, read before anything is written. (x's is read when
+  // it is reached: only whole limbs below it are written before.)
   const std::uint64_t yt = yn % 4 != 0 ? TopPartialLimb(y, yn) : 0;
   unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, yw);
   std::size_t i = yw;
@@ -287,24 +287,31 @@ std::size_t AddSubWords(std::uint16_t* r, const std::uint16_t* x, std::size_t xn
       c = Step(c, LoadWholeLimb(x, i), yt, s);
       StoreWholeLimb(r, i, s);
     } else {
-      c = Step(c, xt, yt, s);  // no carry or borrow out of a partial limb
+      c = Step(c, LoadLimb(x, xn, i), yt, s);  // no carry or borrow out of a partial limb
       Top = true;
     }
     ++i;
   }
-  // The rest of x's whole limbs, as far as the carry or borrow goes; then a copy.
+  // The rest of x's whole limbs, as far as the carry or borrow goes.
   for (; c != 0 && i < xw; ++i) {
     c = Step(c, LoadWholeLimb(x, i), 0, s);
     StoreWholeLimb(r, i, s);
   }
-  if (r != x && i < xw) std::memcpy(r + 4 * i, x + 4 * i, 4 * (xw - i) * sizeof *r);
-  if (xk == 0) {
-    if constexpr (!Subtract) {
-      r[xn] = c;
-      return xn + c;
+  if (!Top) {
+    if (c == 0) {
+      // The rest of x as it is: a sum keeps x's length.
+      if (r != x && 4 * i < xn) std::memcpy(r + 4 * i, x + 4 * i, (xn - 4 * i) * sizeof *r);
+      if constexpr (!Subtract) return xn;
+    } else if (xk == 0) {
+      // Out of x's top limb, a whole one (only a sum gets here).
+      r[xn] = 1;
+      return xn + 1;
+    } else {
+      c = Step(c, LoadLimb(x, xn, xw), 0, s);
+      Top = true;
     }
-  } else {
-    if (!Top) c = Step(c, xt, 0, s);
+  }
+  if (Top) {
     // The top limb's words, the result's top word of a sum included: as one
     // limb store ending there, its lower words the limb below's again.
     const std::size_t End = Subtract ? xn : xn + 1;  // words the result may take
