@@ -29,8 +29,8 @@ namespace {
 // A := Sign times X + Y (X at least as long as Y), or X - Y (X the larger)
 // when Subtract.
 template <bool Subtract>
-[[gnu::always_inline]] inline bool Install(BigInt& A, std::int8_t Sign, const TBigStruct& X,
-                                           const TBigStruct& Y) {
+[[gnu::always_inline]] inline bool SumOrDifference(BigInt& A, std::int8_t Sign, const TBigStruct& X,
+                                                   const TBigStruct& Y) {
   const std::size_t XN = X.Len, YN = Y.Len;
   const std::size_t Bound = Subtract ? XN : XN + 1;  // words the result may take
   if (!Subtract && Bound > MaxWords) [[unlikely]]
@@ -74,7 +74,7 @@ template <bool Subtract>
   // only the longer.
   if (X->Sign == YSign) {
     if (X->Len < Y->Len) std::swap(X, Y);
-    return Install<false>(A, YSign, *X, *Y);
+    return SumOrDifference<false>(A, YSign, *X, *Y);
   }
   const int Order = CompareMagnitudes(*X, *Y);
   // x - x = 0.
@@ -82,8 +82,8 @@ template <bool Subtract>
     A.AssignZero();
     return true;
   }
-  if (Order < 0) return Install<true>(A, YSign, *Y, *X);
-  return Install<true>(A, X->Sign, *X, *Y);
+  if (Order < 0) return SumOrDifference<true>(A, YSign, *Y, *X);
+  return SumOrDifference<true>(A, X->Sign, *X, *Y);
 }
 
 [[gnu::noinline, gnu::cold]] void TooLarge() {
