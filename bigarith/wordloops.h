@@ -128,9 +128,9 @@ inline void StoreLimb(std::uint16_t* a, std::size_t n, std::size_t i, std::uint6
     a[k] = static_cast<std::uint16_t>(x >> (16 * (k - 4 * i)));
 }
 
-// Limbs n-4 to n-1 of an array of n words, n >= 4, as one value shifted down
-// to the top partial limb (n not a multiple of 4): words at n and above
-// count as zero, and nothing past the array is read.
+// The top partial limb of an array of n words (n not a multiple of 4), words
+// at n and above counting as zero: from n = 4 on, one load of words n-4 to
+// n-1 shifted down. Nothing outside the array is read.
 inline std::uint64_t TopPartialLimb(const std::uint16_t* a, std::size_t n) {
   if (n < 4) return LoadLimb(a, n, 0);
   return LoadWholeLimb(a + n - 4, 0) >> (16 * (4 - n % 4));
@@ -236,8 +236,8 @@ template <bool Subtract>
       return n + c;
     }
   } else {
-    // The top limb's bits, Up, and the bits above them in a limb, Down (the
-    // shifts' counts taken modulo 64, as the processor does).
+    // The top limb's bits, Up, and the bits above them in a limb, Down (16
+    // to 48 each; Down is 64 - Up, written so that it costs one negation).
     const unsigned Up = static_cast<unsigned>(16 * k), Down = (0u - Up) & 63;
     std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
     const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
