@@ -221,36 +221,53 @@ inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
   return AddSubChain<Subtract, false>(r, x, y, n, t, 0, v);
 }
 
+// AddSubEqualWords for n % 4 == K, 1 to 3: both partial top limbs are read
+// before anything is written and join the carry chain's last instruction;
+// the result's top is stored as one limb ending at its top word, its lower
+// words the limb below's again. Returns the result's length for a sum, n
+// for a difference (whose top words may have become zero).
+template <bool Subtract, unsigned K>
+[[gnu::always_inline]] inline std::size_t AddSubEqualTop(std::uint16_t* r, const std::uint16_t* x,
+                                                         const std::uint16_t* y, std::size_t n) {
+  constexpr unsigned Up = 16 * K, Down = 64 - Up;  // the top limb's bits, and those above
+  std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
+  const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
+  std::uint64_t Below;  // limb n / 4 - 1 of the result
+  AddSubChain<Subtract, true>(r, x, y, n / 4, s, yt, Below);
+  if constexpr (Subtract) {
+    StoreWholeLimb(r + n - 4, 0, s << Down | Below >> Up);
+    return n;
+  } else {
+    // One word more: the carry's.
+    StoreWholeLimb(r + n - 3, 0, s << (Down - 16) | (Below >> Up) >> 16);
+    return s >> Up != 0 ? n + 1 : n;
+  }
+}
+
 // AddSubWords for operands of one length n >= 4: the whole limbs on the
-// carry chain, then the partial top limb (if any) of both, read before
-// anything is written and stored as one limb ending at the result's top.
+// carry chain, then the partial top limb (if any) of both.
 template <bool Subtract>
 [[gnu::always_inline]] inline std::size_t AddSubEqualWords(std::uint16_t* r, const std::uint16_t* x,
                                                            const std::uint16_t* y, std::size_t n) {
-  const std::size_t w = n / 4, k = n % 4;
-  std::size_t Len = n;
-  if (k == 0) {
-    const unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, w);
-    if constexpr (!Subtract) {
-      r[n] = c;
-      return n + c;
+  std::size_t Len;
+  switch (n % 4) {
+    case 0: {
+      const unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, n / 4);
+      if constexpr (!Subtract) r[n] = c;
+      Len = n + c;
+      break;
     }
-  } else {
-    // The top limb's bits, Up, and the bits above them in a limb, Down (16
-    // to 48 each; Down is 64 - Up, written so that it costs one negation).
-    const unsigned Up = static_cast<unsigned>(16 * k), Down = (0u - Up) & 63;
-    std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
-    const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
-    std::uint64_t Below;  // limb w - 1 of the result
-    AddSubChain<Subtract, true>(r, x, y, w, s, yt, Below);
-    if constexpr (Subtract) {
-      StoreWholeLimb(r + n - 4, 0, s << Down | Below >> Up);
-    } else {
-      // One word more: the carry's.
-      StoreWholeLimb(r + n - 3, 0, s << (Down - 16) | (Below >> Up) >> 16);
-      return s >> Up != 0 ? n + 1 : n;
-    }
+    case 1:
+      Len = AddSubEqualTop<Subtract, 1>(r, x, y, n);
+      break;
+    case 2:
+      Len = AddSubEqualTop<Subtract, 2>(r, x, y, n);
+      break;
+    default:
+      Len = AddSubEqualTop<Subtract, 3>(r, x, y, n);
+      break;
   }
+  if constexpr (!Subtract) return Len;
   while (Len > 0 && r[Len - 1] == 0)
     --Len;
   return Len;
