@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bigarith/cxx.h"
@@ -66,6 +67,9 @@ struct ArithRow {
   Procedure Ours;
   MpzOp Peer;
   BigInt (*Operator)(const BigInt&, const BigInt&);
+  // a op b op c, and -(a op b); null for a row without them.
+  BigInt (*Chain)(const BigInt&, const BigInt&, const BigInt&) = nullptr;
+  BigInt (*Negated)(const BigInt&, const BigInt&) = nullptr;
 };
 
 BigInt Plus(const BigInt& A, const BigInt& B) {
@@ -77,13 +81,132 @@ BigInt Minus(const BigInt& A, const BigInt& B) {
 BigInt Times(const BigInt& A, const BigInt& B) {
   return A * B;
 }
+BigInt PlusPlus(const BigInt& A, const BigInt& B, const BigInt& C) {
+  return A + B + C;
+}
+BigInt MinusMinus(const BigInt& A, const BigInt& B, const BigInt& C) {
+  return A - B - C;
+}
+BigInt NegatedPlus(const BigInt& A, const BigInt& B) {
+  return -(A + B);
+}
+BigInt NegatedMinus(const BigInt& A, const BigInt& B) {
+  return -(A - B);
+}
+
+// The ways a row's operation is run, each the same loop around one call:
+//   ours            Ours(R, A, B) into the same R each time (in place)
+//   gmp             Peer(R, A, B) likewise
+//   operator        R = A op B into the same R
+//   fresh           Ours(T, A, B) into a new T each time, then T let go
+//   operator_fresh  T = A op B, a new T each time, then T let go
+//   chain_ours      Ours(R, A, B); Ours(R, R, C)       (rows with Chain)
+//   chain_operator  R = A op B op C
+//   chain_gmp       Peer(R, A, B); Peer(R, R, C)
+//   neg_ours        Ours(R, A, B); BigArith::Minus(R, R)
+//   neg_operator    R = -(A op B)
+//   neg_gmp         Peer(R, A, B); mpz_neg(R, R)
+enum Form {
+  FOurs,
+  FGmp,
+  FOperator,
+  FFresh,
+  FOperatorFresh,
+  FChainOurs,
+  FChainOperator,
+  FChainGmp,
+  FNegOurs,
+  FNegOperator,
+  FNegGmp,
+  FormCount
+};
+const char* const FormNames[FormCount] = {
+    "ours",           "gmp",       "operator", "fresh",        "operator_fresh", "chain_ours",
+    "chain_operator", "chain_gmp", "neg_ours", "neg_operator", "neg_gmp"};
+
+// Calls F on pair I (and pair I + 1's first operand as C).
+struct Runner {
+  const ArithRow& Row;
+  Operands& O;
+  BigInt R;
+  Mpz Z;
+  template <Form F>
+  void Call(int I) {
+    const BigInt &A = O.X[I], &B = O.Y[I], &C = O.X[(I + 1) % Pairs];
+    mpz_srcptr GA = O.A[I], GB = O.B[I], GC = O.A[(I + 1) % Pairs];
+    if constexpr (F == FOurs) {
+      Row.Ours(R, A, B);
+    } else if constexpr (F == FGmp) {
+      Row.Peer(Z, GA, GB);
+    } else if constexpr (F == FOperator) {
+      R = Row.Operator(A, B);
+    } else if constexpr (F == FFresh) {
+      BigInt T;
+      Row.Ours(T, A, B);
+      benchmark::DoNotOptimize(T.Number);
+    } else if constexpr (F == FOperatorFresh) {
+      BigInt T = Row.Operator(A, B);
+      benchmark::DoNotOptimize(T.Number);
+    } else if constexpr (F == FChainOurs) {
+      Row.Ours(R, A, B);
+      Row.Ours(R, R, C);
+    } else if constexpr (F == FChainOperator) {
+      R = Row.Chain(A, B, C);
+    } else if constexpr (F == FChainGmp) {
+      Row.Peer(Z, GA, GB);
+      Row.Peer(Z, Z, GC);
+    } else if constexpr (F == FNegOurs) {
+      Row.Ours(R, A, B);
+      BigArith::Minus(R, R);
+    } else if constexpr (F == FNegOperator) {
+      R = Row.Negated(A, B);
+    } else {
+      Row.Peer(Z, GA, GB);
+      mpz_neg(Z, Z);
+    }
+  }
+};
+
+// Body(std::integral_constant<Form, F>{}) for the F given at run time.
+template <class Body>
+void WithForm(Form F, Body B) {
+  switch (F) {
+#define BIGARITH_FORM(X) \
+  case X:                \
+    return B(std::integral_constant<Form, X>{});
+    BIGARITH_FORM(FOurs)
+    BIGARITH_FORM(FGmp)
+    BIGARITH_FORM(FOperator)
+    BIGARITH_FORM(FFresh)
+    BIGARITH_FORM(FOperatorFresh)
+    BIGARITH_FORM(FChainOurs)
+    BIGARITH_FORM(FChainOperator)
+    BIGARITH_FORM(FChainGmp)
+    BIGARITH_FORM(FNegOurs)
+    BIGARITH_FORM(FNegOperator)
+    BIGARITH_FORM(FNegGmp)
+#undef BIGARITH_FORM
+    default:
+      return;
+  }
+}
+
+// The forms a row has.
+bool HasForm(const ArithRow& Row, Form F) {
+  if (F >= FChainOurs && F <= FChainGmp) return Row.Chain != nullptr;
+  if (F >= FNegOurs) return Row.Negated != nullptr;
+  return F == FOurs || F == FGmp || Row.Digits == 255;
+}
 
 std::vector<ArithRow> Rows() {
   std::vector<ArithRow> R;
   for (std::size_t D : {255u, 5000u, 50000u}) {
     if (D != 50000) {
-      R.push_back({"Add" + std::to_string(D), D, BigArith::Add, mpz_add, Plus});
-      R.push_back({"Sub" + std::to_string(D), D, BigArith::Sub, mpz_sub, Minus});
+      const bool Forms = D == 255;
+      R.push_back({"Add" + std::to_string(D), D, BigArith::Add, mpz_add, Plus,
+                   Forms ? PlusPlus : nullptr, Forms ? NegatedPlus : nullptr});
+      R.push_back({"Sub" + std::to_string(D), D, BigArith::Sub, mpz_sub, Minus,
+                   Forms ? MinusMinus : nullptr, Forms ? NegatedMinus : nullptr});
     }
     R.push_back({"Mul" + std::to_string(D), D, BigArith::Mul, mpz_mul, Times});
   }
@@ -111,42 +234,37 @@ void CheckRow(const ArithRow& Row) {
   Verify(mpz_cmp(E, Got) == 0, Row.Name);
   TestSupport::ToMpz(Got, Row.Operator(O.X[0], O.Y[0]));
   Verify(mpz_cmp(E, Got) == 0, Row.Name + " operator");
+  if (Row.Chain != nullptr) {
+    Row.Peer(E, E, O.A[1]);
+    TestSupport::ToMpz(Got, Row.Chain(O.X[0], O.Y[0], O.X[1]));
+    Verify(mpz_cmp(E, Got) == 0, Row.Name + " chained");
+  }
+  if (Row.Negated != nullptr) {
+    Row.Peer(E, O.A[0], O.B[0]);
+    mpz_neg(E, E);
+    TestSupport::ToMpz(Got, Row.Negated(O.X[0], O.Y[0]));
+    Verify(mpz_cmp(E, Got) == 0, Row.Name + " negated");
+  }
 }
 
 void RegisterArith() {
   for (const ArithRow& Row : Rows()) {
     CheckRow(Row);
-    benchmark::RegisterBenchmark((Row.Name + ":ours").c_str(), [Row](benchmark::State& S) {
-      Operands& O = OperandsOf(Row.Digits);
-      BigInt R;
-      int I = 0;
-      for (auto _ : S) {
-        Row.Ours(R, O.X[I], O.Y[I]);
-        benchmark::DoNotOptimize(R.Number);
-        I = (I + 1) % Pairs;
-      }
-    });
-    benchmark::RegisterBenchmark((Row.Name + ":gmp").c_str(), [Row](benchmark::State& S) {
-      Operands& O = OperandsOf(Row.Digits);
-      Mpz R;
-      int I = 0;
-      for (auto _ : S) {
-        Row.Peer(R, O.A[I], O.B[I]);
-        benchmark::DoNotOptimize(R.get()->_mp_d);
-        I = (I + 1) % Pairs;
-      }
-    });
-    if (Row.Digits == 255) {
-      benchmark::RegisterBenchmark((Row.Name + ":operator").c_str(), [Row](benchmark::State& S) {
-        Operands& O = OperandsOf(Row.Digits);
-        BigInt R;
-        int I = 0;
-        for (auto _ : S) {
-          R = Row.Operator(O.X[I], O.Y[I]);
-          benchmark::DoNotOptimize(R.Number);
-          I = (I + 1) % Pairs;
-        }
-      });
+    for (int F = 0; F < FormCount; ++F) {
+      if (!HasForm(Row, Form(F))) continue;
+      benchmark::RegisterBenchmark((Row.Name + ":" + FormNames[F]).c_str(),
+                                   [Row, F](benchmark::State& S) {
+                                     Runner Run{Row, OperandsOf(Row.Digits), {}, {}};
+                                     WithForm(Form(F), [&](auto Tag) {
+                                       int I = 0;
+                                       for (auto _ : S) {
+                                         Run.Call<Tag.value>(I);
+                                         benchmark::DoNotOptimize(Run.R.Number);
+                                         benchmark::DoNotOptimize(Run.Z.get()->_mp_d);
+                                         I = (I + 1) % Pairs;
+                                       }
+                                     });
+                                   });
     }
   }
 }
@@ -245,32 +363,27 @@ void RegisterHalfGcdThreshold() {
     Register("HalfGcdBaseAt:" + std::to_string(Base), 2000, Base, true);
 }
 
-// --count ROW IMPL K: IMPL is ours, operator or gmp.
-int Count(const std::string& Name, const std::string& Impl, long K) {
+// --count ROW FORM K: FORM one of FormNames.
+int Count(const std::string& Name, const std::string& FormName, long K) {
   for (const ArithRow& Row : Rows()) {
     if (Row.Name != Name) continue;
+    int F = 0;
+    while (F < FormCount && FormName != FormNames[F])
+      ++F;
+    if (F == FormCount || !HasForm(Row, Form(F))) break;
     CheckRow(Row);
-    Operands& O = OperandsOf(Row.Digits);
-    BigInt R;
-    Mpz Z;
-    // The implementation is chosen before collecting starts, so that the
-    // loop around each is the same.
-    const auto Loop = [&](auto Body) {
+    Runner Run{Row, OperandsOf(Row.Digits), {}, {}};
+    // The form is chosen before collecting starts, so that the loop around
+    // each is the same.
+    WithForm(Form(F), [&](auto Tag) {
       CALLGRIND_TOGGLE_COLLECT;
       for (long I = 0; I < K; ++I)
-        Body(static_cast<int>(I % Pairs));
+        Run.Call<Tag.value>(static_cast<int>(I % Pairs));
       CALLGRIND_TOGGLE_COLLECT;
-    };
-    if (Impl == "ours") {
-      Loop([&](int P) { Row.Ours(R, O.X[P], O.Y[P]); });
-    } else if (Impl == "operator") {
-      Loop([&](int P) { R = Row.Operator(O.X[P], O.Y[P]); });
-    } else {
-      Loop([&](int P) { Row.Peer(Z, O.A[P], O.B[P]); });
-    }
+    });
     return 0;
   }
-  std::fprintf(stderr, "no row %s\n", Name.c_str());
+  std::fprintf(stderr, "no row %s with %s\n", Name.c_str(), FormName.c_str());
   return 1;
 }
 

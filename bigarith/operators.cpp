@@ -2,6 +2,8 @@
 // of FatalError.
 #include "bigarith/operators.h"
 
+#include <utility>
+
 #include "bigarith/arith.h"
 
 namespace BigArith {
@@ -58,6 +60,39 @@ BigInt operator-(const BigInt& A) {
   BigInt R = Empty();
   Minus(R, A);
   return R;
+}
+
+BigInt operator+(BigInt&& A, const BigInt& B) {
+  if (!Detail::TryAdd(A, A, B, false)) TooLarge();
+  return std::move(A);
+}
+
+BigInt operator+(const BigInt& A, BigInt&& B) {
+  if (!Detail::TryAdd(B, A, B, false)) TooLarge();
+  return std::move(B);
+}
+
+BigInt operator+(BigInt&& A, BigInt&& B) {
+  return std::move(A) + B;
+}
+
+BigInt operator-(BigInt&& A, const BigInt& B) {
+  if (!Detail::TryAdd(A, A, B, true)) TooLarge();
+  return std::move(A);
+}
+
+BigInt operator-(const BigInt& A, BigInt&& B) {
+  if (!Detail::TryAdd(B, A, B, true)) TooLarge();
+  return std::move(B);
+}
+
+BigInt operator-(BigInt&& A, BigInt&& B) {
+  return std::move(A) - B;
+}
+
+BigInt operator-(BigInt&& A) {
+  Minus(A, A);
+  return std::move(A);
 }
 
 BigInt& operator+=(BigInt& A, const BigInt& B) {

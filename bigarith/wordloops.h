@@ -128,16 +128,161 @@ inline void StoreLimb(std::uint16_t* a, std::size_t n, std::size_t i, std::uint6
     a[k] = static_cast<std::uint16_t>(x >> (16 * (k - 4 * i)));
 }
 
+// The top partial limb of an array of n words (n not a multiple of 4), words
+// at n and above counting as zero: from n = 4 on, one load of words n-4 to
+// n-1 shifted down. Nothing outside the array is read.
+inline std::uint64_t TopPartialLimb(const std::uint16_t* a, std::size_t n) {
+  if (n < 4) return LoadLimb(a, n, 0);
+  return LoadWholeLimb(a + n - 4, 0) >> (16 * (4 - n % 4));
+}
+
+// r[0..n) := x[0..n) + y[0..n), or minus when Subtract, on whole limbs,
+// returning the carry or borrow out; with Top, the carry or borrow goes on
+// into t := t + u (or t - u), which must take it (the partial top limbs
+// above the whole ones), and 0 is returned. v is the last limb written (n >=
+// 1). r may be x or y (the same start): each limb is read before it is
+// written.
+template <bool Subtract, bool Top>
+inline unsigned char AddSubChain(std::uint16_t* r, const std::uint16_t* x, const std::uint16_t* y,
+                                 std::size_t n, [[maybe_unused]] std::uint64_t& t,
+                                 [[maybe_unused]] std::uint64_t u, std::uint64_t& v) {
+  unsigned char c = 0;
+#if defined(__x86_64__)
+  // Four limbs a step, then one, on one carry chain (lea, dec, jrcxz and mov
+  // leave the carry flag as it is), on the three arrays at one offset.
+  std::size_t Steps = n / 4, Ones = n % 4, Off = 0;
+#define BIGARITH_ADDSUB_STEPS(OP, TAIL)                                    \
+  __asm__ volatile(                                                        \
+      "clc\n\t"                                                            \
+      "jrcxz 2f\n\t"                                                       \
+      "1:\n\t"                                                             \
+      "movq (%[x],%[o]), %[v]\n\t" OP                                      \
+      " (%[y],%[o]), %[v]\n\t"                                             \
+      "movq %[v], (%[r],%[o])\n\t"                                         \
+      "movq 8(%[x],%[o]), %[v]\n\t" OP                                     \
+      " 8(%[y],%[o]), %[v]\n\t"                                            \
+      "movq %[v], 8(%[r],%[o])\n\t"                                        \
+      "movq 16(%[x],%[o]), %[v]\n\t" OP                                    \
+      " 16(%[y],%[o]), %[v]\n\t"                                           \
+      "movq %[v], 16(%[r],%[o])\n\t"                                       \
+      "movq 24(%[x],%[o]), %[v]\n\t" OP                                    \
+      " 24(%[y],%[o]), %[v]\n\t"                                           \
+      "movq %[v], 24(%[r],%[o])\n\t"                                       \
+      "leaq 32(%[o]), %[o]\n\t"                                            \
+      "decq %%rcx\n\t"                                                     \
+      "jnz 1b\n\t"                                                         \
+      "2:\n\t"                                                             \
+      "movq %[n1], %%rcx\n\t"                                              \
+      "jrcxz 4f\n\t"                                                       \
+      "3:\n\t"                                                             \
+      "movq (%[x],%[o]), %[v]\n\t" OP                                      \
+      " (%[y],%[o]), %[v]\n\t"                                             \
+      "movq %[v], (%[r],%[o])\n\t"                                         \
+      "leaq 8(%[o]), %[o]\n\t"                                             \
+      "decq %%rcx\n\t"                                                     \
+      "jnz 3b\n\t"                                                         \
+      "4:\n\t" TAIL                                                        \
+      : [c] "+q"(c), [v] "=&r"(v), [o] "+r"(Off), "+c"(Steps), [t] "+r"(t) \
+      : [r] "r"(r), [x] "r"(x), [y] "r"(y), [n1] "r"(Ones), [u] "r"(u)     \
+      : "cc", "memory")
+  if constexpr (Subtract && Top) {
+    BIGARITH_ADDSUB_STEPS("sbbq", "sbbq %[u], %[t]");
+  } else if constexpr (Subtract) {
+    BIGARITH_ADDSUB_STEPS("sbbq", "setc %[c]");
+  } else if constexpr (Top) {
+    BIGARITH_ADDSUB_STEPS("adcq", "adcq %[u], %[t]");
+  } else {
+    BIGARITH_ADDSUB_STEPS("adcq", "setc %[c]");
+  }
+#undef BIGARITH_ADDSUB_STEPS
+#else
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t s;
+    if constexpr (Subtract) {
+      c = SubBorrow(c, LoadWholeLimb(x, i), LoadWholeLimb(y, i), s);
+    } else {
+      c = AddCarry(c, LoadWholeLimb(x, i), LoadWholeLimb(y, i), s);
+    }
+    StoreWholeLimb(r, i, s);
+    v = s;
+  }
+  if constexpr (Top) {
+    t = Subtract ? t - u - c : t + u + c;
+    c = 0;
+  }
+#endif
+  return c;
+}
+
+template <bool Subtract>
+inline unsigned char AddSubWholeLimbs(std::uint16_t* r, const std::uint16_t* x,
+                                      const std::uint16_t* y, std::size_t n) {
+  std::uint64_t t = 0, v;
+  return AddSubChain<Subtract, false>(r, x, y, n, t, 0, v);
+}
+
+// AddSubEqualWords for n % 4 == K, 1 to 3: both partial top limbs are read
+// before anything is written and join the carry chain's last instruction;
+// the result's top is stored as one limb ending at its top word, its lower
+// words the limb below's again. Returns the result's length for a sum, n
+// for a difference (whose top words may have become zero).
+template <bool Subtract, unsigned K>
+[[gnu::always_inline]] inline std::size_t AddSubEqualTop(std::uint16_t* r, const std::uint16_t* x,
+                                                         const std::uint16_t* y, std::size_t n) {
+  constexpr unsigned Up = 16 * K, Down = 64 - Up;  // the top limb's bits, and those above
+  std::uint64_t s = LoadWholeLimb(x + n - 4, 0) >> Down;
+  const std::uint64_t yt = LoadWholeLimb(y + n - 4, 0) >> Down;
+  std::uint64_t Below;  // limb n / 4 - 1 of the result
+  AddSubChain<Subtract, true>(r, x, y, n / 4, s, yt, Below);
+  if constexpr (Subtract) {
+    StoreWholeLimb(r + n - 4, 0, s << Down | Below >> Up);
+    return n;
+  } else {
+    // One word more: the carry's.
+    StoreWholeLimb(r + n - 3, 0, s << (Down - 16) | (Below >> Up) >> 16);
+    return s >> Up != 0 ? n + 1 : n;
+  }
+}
+
+// AddSubWords for operands of one length n >= 4: the whole limbs on the
+// carry chain, then the partial top limb (if any) of both.
+template <bool Subtract>
+[[gnu::always_inline]] inline std::size_t AddSubEqualWords(std::uint16_t* r, const std::uint16_t* x,
+                                                           const std::uint16_t* y, std::size_t n) {
+  std::size_t Len;
+  switch (n % 4) {
+    case 0: {
+      const unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, n / 4);
+      if constexpr (!Subtract) r[n] = c;
+      Len = n + c;
+      break;
+    }
+    case 1:
+      Len = AddSubEqualTop<Subtract, 1>(r, x, y, n);
+      break;
+    case 2:
+      Len = AddSubEqualTop<Subtract, 2>(r, x, y, n);
+      break;
+    default:
+      Len = AddSubEqualTop<Subtract, 3>(r, x, y, n);
+      break;
+  }
+  if constexpr (!Subtract) return Len;
+  while (Len > 0 && r[Len - 1] == 0)
+    --Len;
+  return Len;
+}
+
 // r := x + y, or x - y when Subtract, on word arrays read and written a limb
 // at a time, so that a record's own array can be the operand and the target:
 // x has xn words, y has yn, xn >= yn >= 1, and for a difference x > y. r has
-// room for rn words, at least xn + 1 for a sum and xn for a difference, and
-// may be x or y (the same start; no other overlap). Where r is x, the words
-// above the carry's or borrow's reach are left as they are. Returns the
-// result's length in words, without zero top words. Nothing is read beyond
-// xn words of x or yn of y; words of r above the result may be written.
+// room for xn + 1 words for a sum and xn for a difference, and may be x or y
+// (the same start; no other overlap). Where r is x, the words above the
+// carry's or borrow's reach are left as they are. Returns the result's length
+// in words, without zero top words. Nothing is read beyond xn words of x or
+// yn of y, nothing written beyond the room.
 template <bool Subtract>
-std::size_t AddSubWords(std::uint16_t* r, std::size_t rn, const std::uint16_t* x, std::size_t xn,
+std::size_t AddSubWords(std::uint16_t* r, const std::uint16_t* x, std::size_t xn,
                         const std::uint16_t* y, std::size_t yn) {
   const auto Step = [](unsigned char c, std::uint64_t a, std::uint64_t b, std::uint64_t& s) {
     if constexpr (Subtract) {
@@ -146,85 +291,57 @@ std::size_t AddSubWords(std::uint16_t* r, std::size_t rn, const std::uint16_t* x
       return AddCarry(c, a, b, s);
     }
   };
-  if constexpr (!Subtract) r[xn] = 0;  // above both operands; a carry out lands here
-  unsigned char c = 0;
-  std::size_t i = 0;
-  const std::size_t yf = yn / 4;  // y's whole limbs, and as many of x's
-#if defined(__x86_64__)
-  if (yf != 0) {
-    // Four limbs a step, then one, on one carry chain (lea, dec, jrcxz and
-    // mov leave the carry flag as it is).
-    std::size_t Steps = yf / 4, Ones = yf % 4;
-    std::uint16_t* rp = r;
-    const std::uint16_t* xp = x;
-    const std::uint16_t* yp = y;
-    std::uint64_t t;
-#define BIGARITH_ADDSUB_STEPS(OP)                                                        \
-  __asm__ volatile(                                                                      \
-      "addb $255, %[c]\n\t"                                                              \
-      "jrcxz 2f\n\t"                                                                     \
-      "1:\n\t"                                                                           \
-      "movq (%[x]), %[t]\n\t" OP                                                         \
-      " (%[y]), %[t]\n\tmovq %[t], (%[r])\n\t"                                           \
-      "movq 8(%[x]), %[t]\n\t" OP                                                        \
-      " 8(%[y]), %[t]\n\tmovq %[t], 8(%[r])\n\t"                                         \
-      "movq 16(%[x]), %[t]\n\t" OP                                                       \
-      " 16(%[y]), %[t]\n\tmovq %[t], 16(%[r])\n\t"                                       \
-      "movq 24(%[x]), %[t]\n\t" OP                                                       \
-      " 24(%[y]), %[t]\n\tmovq %[t], 24(%[r])\n\t"                                       \
-      "leaq 32(%[x]), %[x]\n\tleaq 32(%[y]), %[y]\n\tleaq 32(%[r]), %[r]\n\t"            \
-      "decq %%rcx\n\t"                                                                   \
-      "jnz 1b\n\t"                                                                       \
-      "2:\n\t"                                                                           \
-      "movq %[n1], %%rcx\n\t"                                                            \
-      "jrcxz 4f\n\t"                                                                     \
-      "3:\n\t"                                                                           \
-      "movq (%[x]), %[t]\n\t" OP                                                         \
-      " (%[y]), %[t]\n\tmovq %[t], (%[r])\n\t"                                           \
-      "leaq 8(%[x]), %[x]\n\tleaq 8(%[y]), %[y]\n\tleaq 8(%[r]), %[r]\n\t"               \
-      "decq %%rcx\n\t"                                                                   \
-      "jnz 3b\n\t"                                                                       \
-      "4:\n\t"                                                                           \
-      "setc %[c]"                                                                        \
-      : [c] "+q"(c), [t] "=&r"(t), [r] "+r"(rp), [x] "+r"(xp), [y] "+r"(yp), "+c"(Steps) \
-      : [n1] "r"(Ones)                                                                   \
-      : "cc", "memory")
-    if constexpr (Subtract) {
-      BIGARITH_ADDSUB_STEPS("sbbq");
-    } else {
-      BIGARITH_ADDSUB_STEPS("adcq");
-    }
-#undef BIGARITH_ADDSUB_STEPS
-    i = yf;
-  }
-#endif
-  for (; i < yf; ++i) {
-    std::uint64_t s;
-    c = Step(c, LoadWholeLimb(x, i), LoadWholeLimb(y, i), s);
-    StoreWholeLimb(r, i, s);
-  }
+  const std::size_t xw = xn / 4, xk = xn % 4, yw = yn / 4;
+  // y's partial top limb, read before anything is written. (x's is read when
+  // it is reached: only whole limbs below it are written before.)
+  const std::uint64_t yt = yn % 4 != 0 ? TopPartialLimb(y, yn) : 0;
+  unsigned char c = AddSubWholeLimbs<Subtract>(r, x, y, yw);
+  std::size_t i = yw;
+  std::uint64_t s = 0;  // x's partial top limb's result, once it is reached
+  bool Top = false;
   if (yn % 4 != 0) {
-    std::uint64_t s;
-    c = Step(c, LoadLimb(x, xn, i), LoadLimb(y, yn, i), s);
-    StoreLimb(r, rn, i, s);
+    if (i < xw) {
+      c = Step(c, LoadWholeLimb(x, i), yt, s);
+      StoreWholeLimb(r, i, s);
+    } else {
+      c = Step(c, LoadLimb(x, xn, i), yt, s);  // no carry or borrow out of a partial limb
+      Top = true;
+    }
     ++i;
   }
-  // The rest of x, as far as the carry or borrow goes; then a copy.
-  const std::size_t xl = (xn + 3) / 4;
-  for (; c != 0 && i < xl; ++i) {
-    std::uint64_t s;
-    c = Step(c, LoadLimb(x, xn, i), 0, s);
-    StoreLimb(r, rn, i, s);
+  // The rest of x's whole limbs, as far as the carry or borrow goes.
+  for (; c != 0 && i < xw; ++i) {
+    c = Step(c, LoadWholeLimb(x, i), 0, s);
+    StoreWholeLimb(r, i, s);
   }
-  if constexpr (!Subtract) {
-    if (c != 0) {
-      // Out of x's top limb, a whole one (a short one keeps its carry inside).
+  if (!Top) {
+    if (c == 0) {
+      // The rest of x as it is: a sum keeps x's length.
+      if (r != x && 4 * i < xn) std::memcpy(r + 4 * i, x + 4 * i, (xn - 4 * i) * sizeof *r);
+      if constexpr (!Subtract) return xn;
+    } else if (xk == 0) {
+      // Out of x's top limb, a whole one (only a sum gets here).
       r[xn] = 1;
       return xn + 1;
+    } else {
+      c = Step(c, LoadLimb(x, xn, xw), 0, s);
+      Top = true;
     }
   }
-  if (r != x && 4 * i < xn) std::memcpy(r + 4 * i, x + 4 * i, (xn - 4 * i) * sizeof *r);
-  if constexpr (!Subtract) return r[xn] != 0 ? xn + 1 : xn;
+  if (Top) {
+    // The top limb's words, the result's top word of a sum included: as one
+    // limb store ending there, its lower words the limb below's again.
+    const std::size_t End = Subtract ? xn : xn + 1;  // words the result may take
+    if (xw == 0) {
+      StoreLimb(r, End, 0, s);
+    } else if constexpr (Subtract) {
+      StoreWholeLimb(r + xn - 4, 0, s << (16 * (4 - xk)) | LoadWholeLimb(r, xw - 1) >> (16 * xk));
+    } else {
+      StoreWholeLimb(r + xn - 3, 0,
+                     s << (16 * (3 - xk)) | (LoadWholeLimb(r, xw - 1) >> (16 * xk)) >> 16);
+    }
+    if constexpr (!Subtract) return s >> (16 * xk) != 0 ? xn + 1 : xn;
+  }
   std::size_t n = xn;
   while (n > 0 && r[n - 1] == 0)
     --n;

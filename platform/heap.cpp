@@ -12,8 +12,8 @@
 
 // The memory checkers are told what the pool does, so that they see its
 // blocks as they see malloc's: AddressSanitizer through manual poisoning,
-// valgrind through its memory-pool client requests (a few instructions that
-// do nothing outside valgrind).
+// valgrind's memcheck through its memory-pool client requests (made only
+// when memcheck runs the process; see TELL).
 #if defined(__SANITIZE_ADDRESS__)
 #define BIGARITH_ASAN 1
 #elif defined(__has_feature)
@@ -39,12 +39,43 @@
 #define VALGRIND_MAKE_MEM_DEFINED(P, N) ((void)0)
 #define VALGRIND_MAKE_MEM_UNDEFINED(P, N) ((void)0)
 #endif
+// Each request to valgrind costs a few instructions also where valgrind does
+// not run, on the pool's fast paths: they are made only when memcheck runs
+// the process, which is seen when the first chunk is taken (before any block
+// of the pool exists).
+#define TELL(Request)                               \
+  do {                                              \
+    if (Memcheck.load(std::memory_order_relaxed)) { \
+      Request;                                      \
+    }                                               \
+  } while (0)
 
 #ifndef NDEBUG
 #define BIGARITH_HEAP_CHECKS 1
 #endif
 
 namespace BigArith::Platform {
+
+#ifndef BIGARITH_NO_HEAP_POOL
+namespace {
+
+// Whether memcheck runs the process: it takes the requests about memory's
+// state, which no other tool and no plain run does.
+constinit std::atomic<bool> Memcheck{false};
+
+bool MemcheckRuns() {
+#if __has_include(<valgrind/memcheck.h>)
+  if (RUNNING_ON_VALGRIND == 0) return false;
+  const char Byte = 0;
+  char Bits;
+  return VALGRIND_GET_VBITS(&Byte, &Bits, 1) == 1;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+#endif
 
 // The first thread that runs out reports and ends the process; any other
 // waits for that.
@@ -163,19 +194,19 @@ constinit Depot TheDepot{};
 // for the moment it reads or writes it.
 FreeLink* LinkAfter(FreeLink* B) {
   UNPOISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink));
+  TELL(VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink)));
   FreeLink* Next = B->Next;
   POISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
+  TELL(VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink)));
   return Next;
 }
 
 void SetLink(FreeLink* B, FreeLink* Next) {
   UNPOISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));  // the block may be smaller than a link
+  TELL(VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink)));  // the block may be smaller than a link
   B->Next = Next;
   POISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
+  TELL(VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink)));
 }
 
 // The last of the linked blocks from First on.
@@ -212,19 +243,19 @@ FreeLink* DepotTake(std::size_t Class, std::uint32_t Count, std::uint32_t& Got) 
 // The span S, its link and end opened for the moment.
 Span ReadSpan(Span* S) {
   UNPOISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_DEFINED(S, sizeof(Span));
+  TELL(VALGRIND_MAKE_MEM_DEFINED(S, sizeof(Span)));
   const Span Got = *S;
   POISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  TELL(VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span)));
   return Got;
 }
 
 void WriteSpan(Span* S, const Span& Value) {
   UNPOISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_UNDEFINED(S, sizeof(Span));
+  TELL(VALGRIND_MAKE_MEM_UNDEFINED(S, sizeof(Span)));
   *S = Value;
   POISON(S, sizeof(Span));
-  VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span));
+  TELL(VALGRIND_MAKE_MEM_NOACCESS(S, sizeof(Span)));
 }
 
 // The bytes Pos..End of a chunk, free, go to the depot. The depot's lock is held.
@@ -257,14 +288,17 @@ void NewSpan(char*& Pos, char*& End, std::size_t Size) {
   }
   auto* C = static_cast<Chunk*>(std::malloc(ChunkBytes));
   if (C == nullptr) OutOfMemory();
-  if (D.Chunks == nullptr) VALGRIND_CREATE_MEMPOOL(&TheDepot, 0, 0);
+  if (D.Chunks == nullptr) {
+    Memcheck.store(MemcheckRuns(), std::memory_order_relaxed);
+    TELL(VALGRIND_CREATE_MEMPOOL(&TheDepot, 0, 0));
+  }
   C->Previous = D.Chunks;
   D.Chunks = C;
   D.Reserved += ChunkBytes;
   Pos = reinterpret_cast<char*>(C) + Granule;
   End = reinterpret_cast<char*>(C) + ChunkBytes;
   POISON(Pos, ChunkBytes - Granule);
-  VALGRIND_MAKE_MEM_NOACCESS(Pos, ChunkBytes - Granule);
+  TELL(VALGRIND_MAKE_MEM_NOACCESS(Pos, ChunkBytes - Granule));
 }
 
 // The thread's lists and the rest of its chunk go to the depot when the
@@ -305,13 +339,13 @@ void Arm(ThreadLists& T) {
 // is slack (at least one, so that even an empty block reads as live).
 void* Opened(void* P, std::size_t Total) {
   UNPOISON(P, Total == 0 ? 1 : Total);
-  VALGRIND_MEMPOOL_ALLOC(&TheDepot, P, Total);
+  TELL(VALGRIND_MEMPOOL_ALLOC(&TheDepot, P, Total));
   return P;
 }
 
 void Closed(void* P, std::size_t Class) {
   POISON(P, Class * Granule);
-  VALGRIND_MEMPOOL_FREE(&TheDepot, P);
+  TELL(VALGRIND_MEMPOOL_FREE(&TheDepot, P));
 }
 
 // The thread's list of Class is empty: a new block cut from the thread's
@@ -349,17 +383,37 @@ void Closed(void* P, std::size_t Class) {
 
 // The fast paths below tell valgrind only what changes: a block of at least
 // a link's size already has its link bytes open while it is live.
+// Memcheck is told what a fast path below does, off that path: its requests
+// need a frame of their own.
+[[gnu::noinline]] void* TakeWatched(FreeList& L, FreeLink* B, std::size_t Total) {
+  UNPOISON(B, sizeof(FreeLink));
+  TELL(VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink)));
+  L.Head = B->Next;
+  POISON(B, sizeof(FreeLink));
+  if (Total < sizeof(FreeLink)) TELL(VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink)));
+  return Opened(B, Total);
+}
+
+[[gnu::noinline]] void GiveWatched(FreeLink* B, FreeLink* Next, std::size_t Class,
+                                   std::size_t Total) {
+  UNPOISON(B, sizeof(FreeLink));
+  if (Total < sizeof(FreeLink)) TELL(VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink)));
+  B->Next = Next;
+  Closed(B, Class);
+}
+
 [[gnu::always_inline]] inline void* PoolTake(std::size_t Class, std::size_t Total) {
   FreeList& L = Mine.Lists[Class];
   FreeLink* B = L.Head;
   if (B == nullptr) return PoolTakeSlow(Class, Total);
   ++L.Room;
+  if (Memcheck.load(std::memory_order_relaxed)) [[unlikely]]
+    return TakeWatched(L, B, Total);
   UNPOISON(B, sizeof(FreeLink));
-  VALGRIND_MAKE_MEM_DEFINED(B, sizeof(FreeLink));
   L.Head = B->Next;
   POISON(B, sizeof(FreeLink));
-  if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_NOACCESS(B, sizeof(FreeLink));
-  return Opened(B, Total);
+  UNPOISON(B, Total == 0 ? 1 : Total);
+  return B;
 }
 
 // A list with no room left hands its oldest batch to the depot (the newest
@@ -398,10 +452,11 @@ void Closed(void* P, std::size_t Class) {
   if (--L.Room < 0) return PoolGiveSlow(B, Class);
   FreeLink* Next = L.Head;
   L.Head = B;
+  if (Memcheck.load(std::memory_order_relaxed)) [[unlikely]]
+    return GiveWatched(B, Next, Class, Total);
   UNPOISON(B, sizeof(FreeLink));
-  if (Total < sizeof(FreeLink)) VALGRIND_MAKE_MEM_UNDEFINED(B, sizeof(FreeLink));
   B->Next = Next;
-  Closed(P, Class);
+  POISON(B, Class * Granule);
 }
 #endif
 

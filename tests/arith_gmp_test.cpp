@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bigarith/bigarith.h"
@@ -258,6 +259,46 @@ TEST_F(ArithGmpTest, ProductsAroundTheToomThresholds) {
           if (HasFatalFailure()) return;
         }
       }
+    }
+  }
+}
+
+// Sums and differences read their operands' words as limbs: never a word
+// outside an operand's array, which here is a plain heap array of exactly its
+// length (the sanitizer build sees a read past either end of it).
+TEST_F(ArithGmpTest, SumsReadNoWordOutsideTheOperands) {
+  Mpz B, C;
+  for (std::size_t BWords = 1; BWords <= 13; ++BWords) {
+    for (std::size_t CWords = 1; CWords <= 13; ++CWords) {
+      // Exactly BWords and CWords words.
+      for (auto [Z, Words] : {std::pair<mpz_ptr, std::size_t>{B, BWords}, {C, CWords}}) {
+        const bool Negative = gmp_urandomm_ui(State, 2) == 0;
+        Random(Z, 16 * Words);
+        mpz_abs(Z, Z);
+        mpz_setbit(Z, 16 * Words - 1);
+        if (Negative) mpz_neg(Z, Z);
+      }
+      const TestSupport::Words WB = TestSupport::WordsOf(B), WC = TestSupport::WordsOf(C);
+      const std::unique_ptr<std::uint16_t[]> DB(new std::uint16_t[BWords]),
+          DC(new std::uint16_t[CWords]);
+      std::copy(WB.begin(), WB.end(), DB.get());
+      std::copy(WC.begin(), WC.end(), DC.get());
+      BigArith::TBigStruct RB{static_cast<std::int8_t>(mpz_sgn(B.get())), DB.get(),
+                              static_cast<std::uint16_t>(BWords),
+                              static_cast<std::uint16_t>(BWords), 1};
+      BigArith::TBigStruct RC{static_cast<std::int8_t>(mpz_sgn(C.get())), DC.get(),
+                              static_cast<std::uint16_t>(CWords),
+                              static_cast<std::uint16_t>(CWords), 1};
+      BigInt VB(&RB, BigInt::AdoptShare{}), VC(&RC, BigInt::AdoptShare{});
+      for (int K = 0; K < 2; ++K) {
+        const BinaryOp& Op = BinaryOps[K];
+        Mpz Expected;
+        Op.Gmp(Expected, B, C);
+        BigInt A;
+        Op.Library(A, VB, VC);
+        EXPECT_TRUE(Holds(A, Expected)) << Op.Name << Operands(B, C);
+      }
+      VB.Number = VC.Number = nullptr;  // views: the arrays are the test's
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bigarith/cxx.h"
@@ -113,6 +114,60 @@ TEST_F(OperatorsTest, CompoundAssignmentsAndSteps) {
   EXPECT_TRUE(B.IsZero());
 }
 
+// A temporary operand's record takes the result when it holds it alone and
+// has room, on either side: a + b + c makes one record and one array, as
+// a + b does. A temporary that shares its record leaves the other holder's
+// value as it was.
+TEST_F(OperatorsTest, TemporariesHandTheirRecordOn) {
+  const BigInt A = N(1) << 200, B = (N(3) << 150) + 7, C = N(5) << 100;
+  const BigInt AB = A + B;
+  struct Case {
+    const char* Name;
+    BigInt (*Form)(BigInt&&, const BigInt&);
+    std::string Want;
+  };
+  const Case Cases[] = {
+      {"t + c", [](BigInt&& T, const BigInt& X) { return std::move(T) + X; }, S(AB + C)},
+      {"c + t", [](BigInt&& T, const BigInt& X) { return X + std::move(T); }, S(AB + C)},
+      {"t - c", [](BigInt&& T, const BigInt& X) { return std::move(T) - X; }, S(AB - C)},
+      {"c - t", [](BigInt&& T, const BigInt& X) { return X - std::move(T); }, S(C - AB)},
+      {"t + t", [](BigInt&& T, const BigInt&) { return std::move(T) + T; }, S(AB + AB)},
+      {"t - t", [](BigInt&& T, const BigInt&) { return T - std::move(T); }, "0"},
+      {"t + t'", [](BigInt&& T, const BigInt& X) { return std::move(T) + (X + BigInt(0)); },
+       S(AB + C)},
+      {"-t", [](BigInt&& T, const BigInt&) { return -std::move(T); }, S(-AB)},
+  };
+  for (const Case& K : Cases) {
+    BigInt T = A + B;
+    const BigArith::PBigStruct Rec = T.Number;
+    const BigArith::PWordArray Data = Rec->Data;
+    const BigInt R = K.Form(std::move(T), C);
+    EXPECT_EQ(S(R), K.Want) << K.Name;
+    if (!R.IsZero()) {
+      EXPECT_EQ(R.Number, Rec) << K.Name;
+      EXPECT_EQ(R.Number->Data, Data) << K.Name;
+    }
+    // Shared: the other holder keeps the value.
+    BigInt U = A + B;
+    const BigInt Keep = U;
+    EXPECT_EQ(S(K.Form(std::move(U), C)), K.Want) << K.Name << ", shared";
+    EXPECT_EQ(S(Keep), S(AB)) << K.Name;
+  }
+  const auto Allocations = [](BigInt (*Form)(const BigInt&, const BigInt&, const BigInt&),
+                              const BigInt& X, const BigInt& Y, const BigInt& Z) {
+    const std::uint64_t Before = TestSupport::Ledger().Allocations;
+    const BigInt R = Form(X, Y, Z);
+    return TestSupport::Ledger().Allocations - Before;
+  };
+  const auto Two = [](const BigInt& X, const BigInt& Y, const BigInt&) { return X + Y; };
+  const auto Three = [](const BigInt& X, const BigInt& Y, const BigInt& Z) { return X + Y + Z; };
+  const auto Neg = [](const BigInt& X, const BigInt& Y, const BigInt&) { return -(X + Y); };
+  EXPECT_EQ(Allocations(Three, A, B, C), Allocations(Two, A, B, C));
+  EXPECT_EQ(Allocations(Neg, A, B, C), Allocations(Two, A, B, C));
+  EXPECT_EQ(S(A + B + C), S(AB + C));
+  EXPECT_EQ(S(-(A + B)), S(-AB));
+}
+
 TEST_F(OperatorsTest, ThrowCallingNoHookAndLeaveTheTarget) {
   TestSupport::HookCapture Capture;
   const BigInt Zero;
@@ -141,6 +196,12 @@ TEST_F(OperatorsTest, ThrowCallingNoHookAndLeaveTheTarget) {
   EXPECT_THROW(Max *= N(2), std::overflow_error);
   EXPECT_THROW(Max <<= 1, std::overflow_error);
   EXPECT_EQ(Max.Number, MaxRec);
+  // A temporary operand keeps its value.
+  BigInt T = Max;
+  EXPECT_THROW((void)(std::move(T) + BigArith::One), std::overflow_error);
+  EXPECT_THROW((void)(BigArith::One + std::move(T)), std::overflow_error);
+  EXPECT_THROW((void)(MinusMax - std::move(T)), std::overflow_error);
+  EXPECT_EQ(T.Number, MaxRec);
   EXPECT_EQ(S(Max - Max), "0");
   EXPECT_TRUE(Capture.Calls().empty());
 }

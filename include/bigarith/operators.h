@@ -27,6 +27,17 @@ BIGARITH_API BigInt operator*(const BigInt& A, const BigInt& B);
 BIGARITH_API BigInt operator/(const BigInt& A, const BigInt& B);
 BIGARITH_API BigInt operator%(const BigInt& A, const BigInt& B);
 BIGARITH_API BigInt operator-(const BigInt& A);
+// The same on a temporary operand (a + b + c, -(a + b), std::move(a) + b):
+// the result is computed into the temporary, in its own array when it holds
+// its record alone and the array has room, and handed on. A moved operand is
+// left holding zero (or, after an exception, its value).
+BIGARITH_API BigInt operator+(BigInt&& A, const BigInt& B);
+BIGARITH_API BigInt operator+(const BigInt& A, BigInt&& B);
+BIGARITH_API BigInt operator+(BigInt&& A, BigInt&& B);
+BIGARITH_API BigInt operator-(BigInt&& A, const BigInt& B);
+BIGARITH_API BigInt operator-(const BigInt& A, BigInt&& B);
+BIGARITH_API BigInt operator-(BigInt&& A, BigInt&& B);
+BIGARITH_API BigInt operator-(BigInt&& A);
 inline const BigInt& operator+(const BigInt& A) {
   return A;
 }
