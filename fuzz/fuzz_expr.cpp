@@ -63,14 +63,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             continue;
           }
           case 1:
+            // Bits 4 and 5 of Regs: a temporary operand on either side (a
+            // copy, so its record is shared), or the sum of a sum.
             mpz_add(E, Z[X], Z[Y]);
             Throws = !Fits(E);
-            R[D] = R[X] + R[Y];
+            switch (Regs >> 4 & 3) {
+              case 0:
+                R[D] = R[X] + R[Y];
+                break;
+              case 1:
+                R[D] = BigArith::BigInt(R[X]) + R[Y];
+                break;
+              case 2:
+                R[D] = R[X] + BigArith::BigInt(R[Y]);
+                break;
+              default:
+                mpz_add(E, E, Z[X]);
+                Throws = Throws || !Fits(E);
+                R[D] = R[X] + R[Y] + R[X];
+                break;
+            }
             break;
           case 2:
+            // As for sums, and the negated difference.
             mpz_sub(E, Z[X], Z[Y]);
             Throws = !Fits(E);
-            R[D] = R[X] - R[Y];
+            switch (Regs >> 4 & 3) {
+              case 0:
+                R[D] = R[X] - R[Y];
+                break;
+              case 1:
+                R[D] = BigArith::BigInt(R[X]) - R[Y];
+                break;
+              case 2:
+                R[D] = R[X] - BigArith::BigInt(R[Y]);
+                break;
+              default:
+                mpz_neg(E, E);
+                R[D] = -(R[X] - R[Y]);
+                break;
+            }
             break;
           case 3:
             // The product's size first: GMP would take long for nothing.
