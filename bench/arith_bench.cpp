@@ -37,6 +37,19 @@ using TestSupport::Mpz;
 
 constexpr int Pairs = 16;
 
+// Pairs operands of N random limbs each, one after another, and the same for
+// their partners, seeded by N.
+struct RandomOperands {
+  explicit RandomOperands(std::size_t N) : A(N * Pairs), B(N * Pairs) {
+    std::mt19937_64 Rng(N);
+    for (Limb& L : A)
+      L = Rng();
+    for (Limb& L : B)
+      L = Rng();
+  }
+  std::vector<Limb> A, B;
+};
+
 // Pairs of positive operands of about Digits decimal digits each.
 struct Operands {
   std::vector<Mpz> A, B;
@@ -276,15 +289,11 @@ void RegisterThreshold() {
   constexpr std::size_t Never = ~std::size_t{0};
   auto Run = [](benchmark::State& S, std::size_t N, std::size_t Threshold, std::size_t Toom,
                 bool Square) {
-    std::mt19937_64 Rng(N);
-    std::vector<Limb> A(N * Pairs), B(N * Pairs), R(2 * N),
+    const auto [A, B] = RandomOperands(N);
+    std::vector<Limb> R(2 * N),
         Scratch(std::max(BigArith::Detail::MulScratchWith(N, N, Threshold, Toom),
                          BigArith::Detail::SqrScratchWith(N, Threshold, Toom)) +
                 8);
-    for (Limb& L : A)
-      L = Rng();
-    for (Limb& L : B)
-      L = Rng();
     int I = 0;
     for (auto _ : S) {
       const Limb* X = A.data() + I * N;
@@ -327,12 +336,8 @@ void RegisterThreshold() {
 // rows: the whole gcd of 2000-limb pairs for each base.
 void RegisterHalfGcdThreshold() {
   auto Run = [](benchmark::State& S, std::size_t N, std::size_t Base, bool Half) {
-    std::mt19937_64 Rng(N);
-    std::vector<Limb> A(N * Pairs), B(N * Pairs), X(N + 1), Y(N + 1);
-    for (Limb& L : A)
-      L = Rng();
-    for (Limb& L : B)
-      L = Rng();
+    const auto [A, B] = RandomOperands(N);
+    std::vector<Limb> X(N + 1), Y(N + 1);
     int I = 0;
     for (auto _ : S) {
       std::copy(A.begin() + I * N, A.begin() + (I + 1) * N, X.begin());

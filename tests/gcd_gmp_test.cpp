@@ -141,20 +141,10 @@ TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
   }
 }
 
-// What the Lehmer step's k quotients claim, checked on whole numbers whose
-// top bits are a and b: the matrix gives exactly Euclid's remainders k and
-// k+1 of (A, B), and k is the number of leading quotients of (a, b)
-// itself that the step took.
-::testing::AssertionResult StepHolds(Limb a, Limb b, const Limb Low[2], unsigned& k) {
-  LehmerMatrix M{};
-  k = LehmerStep(a, b, M);
-  Mpz A, B, U, V, R, X, Y;
-  mpz_set_ui(A, a);
-  mpz_mul_2exp(A, A, 64);
-  mpz_add_ui(A, A, Low[0]);
-  mpz_set_ui(B, b);
-  mpz_mul_2exp(B, B, 64);
-  mpz_add_ui(B, B, Low[1]);
+// Whether the matrix of k quotients maps (A, B) to Euclid's remainders k and
+// k + 1 of it, as LehmerMatrix says.
+bool GivesEuclidsPair(mpz_srcptr A, mpz_srcptr B, const LehmerMatrix& M, unsigned k) {
+  Mpz U, V, R, X, Y;
   mpz_set(U, A);
   mpz_set(V, B);
   for (unsigned I = 0; I < k; ++I) {
@@ -162,9 +152,6 @@ TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
     mpz_swap(U, V);
     mpz_swap(V, R);
   }
-  if (k == 0) return ::testing::AssertionSuccess();
-  if (M.u0 >> 32 || M.v0 >> 32 || M.u1 >> 32 || M.v1 >> 32)
-    return ::testing::AssertionFailure() << "an entry of 2^32 or more";
   mpz_mul_ui(X, A, M.u0);
   mpz_submul_ui(X, B, M.v0);
   mpz_mul_ui(Y, B, M.v1);
@@ -173,7 +160,27 @@ TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
     mpz_neg(X, X);
     mpz_neg(Y, Y);
   }
-  if (mpz_cmp(X, U) != 0 || mpz_cmp(Y, V) != 0)
+  return mpz_cmp(X, U) == 0 && mpz_cmp(Y, V) == 0;
+}
+
+// What the Lehmer step's k quotients claim, checked on whole numbers whose
+// top bits are a and b: the matrix gives exactly Euclid's remainders k and
+// k+1 of (A, B), and k is the number of leading quotients of (a, b)
+// itself that the step took.
+::testing::AssertionResult StepHolds(Limb a, Limb b, const Limb Low[2], unsigned& k) {
+  LehmerMatrix M{};
+  k = LehmerStep(a, b, M);
+  Mpz A, B;
+  mpz_set_ui(A, a);
+  mpz_mul_2exp(A, A, 64);
+  mpz_add_ui(A, A, Low[0]);
+  mpz_set_ui(B, b);
+  mpz_mul_2exp(B, B, 64);
+  mpz_add_ui(B, B, Low[1]);
+  if (k == 0) return ::testing::AssertionSuccess();
+  if (M.u0 >> 32 || M.v0 >> 32 || M.u1 >> 32 || M.v1 >> 32)
+    return ::testing::AssertionFailure() << "an entry of 2^32 or more";
+  if (!GivesEuclidsPair(A, B, M, k))
     return ::testing::AssertionFailure() << k << " steps on " << a << ", " << b << " with low "
                                          << Low[0] << ", " << Low[1] << ": not Euclid's pair";
   return ::testing::AssertionSuccess();
@@ -327,27 +334,12 @@ unsigned ReferenceDoubleStep(mpz_srcptr A, mpz_srcptr B, Mpz (&M)[4]) {
   const Limb Ones = ~Limb{0};
   const Limb Lows[][2] = {{0, 0}, {Ones, Ones}, {0, Ones}, {Ones, 0}};
   for (const auto& Low : Lows) {
-    Mpz X, Y, U, V, R, P;
+    Mpz X, Y;
     mpz_mul_2exp(X, A, 64);
     mpz_add_ui(X, X, Low[0]);
     mpz_mul_2exp(Y, B, 64);
     mpz_add_ui(Y, Y, Low[1]);
-    mpz_set(U, X);
-    mpz_set(V, Y);
-    for (unsigned I = 0; I < K; ++I) {
-      mpz_tdiv_r(R, U, V);
-      mpz_swap(U, V);
-      mpz_swap(V, R);
-    }
-    mpz_mul_ui(P, X, M.u0);
-    mpz_submul_ui(P, Y, M.v0);
-    mpz_mul_ui(R, Y, M.v1);
-    mpz_submul_ui(R, X, M.u1);
-    if (K % 2 != 0) {
-      mpz_neg(P, P);
-      mpz_neg(R, R);
-    }
-    if (mpz_cmp(P, U) != 0 || mpz_cmp(R, V) != 0)
+    if (!GivesEuclidsPair(X, Y, M, K))
       return ::testing::AssertionFailure() << K << " steps: not Euclid's pair for some low bits";
   }
   return ::testing::AssertionSuccess();

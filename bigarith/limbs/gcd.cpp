@@ -37,15 +37,6 @@ Limb GcdOfLimbs(Limb a, Limb b) {
   return b << Twos;
 }
 
-// Bits h to h+63 of the n limbs x (zero above them).
-Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
-  const std::size_t i = h / 64;
-  const unsigned s = h % 64;
-  if (i >= n) return 0;
-  const Limb lo = x[i] >> s;
-  return s == 0 || i + 1 >= n ? lo : lo | x[i + 1] << (64 - s);
-}
-
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise; both results are known to be non-negative and below
 // 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed
@@ -285,6 +276,14 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
   }
   if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
   return k;
+}
+
+void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
+#if defined(__x86_64__)
+  Apply(x, y, n, m, odd, Detail::HasMulx());
+#else
+  Apply(x, y, n, m, odd, false);
+#endif
 }
 
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {

@@ -5,6 +5,15 @@
 
 namespace BigArith::Limbs {
 
+// Bits h to h+63 of the n limbs x (zero above them).
+inline Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
+  const std::size_t i = h / 64;
+  const unsigned s = h % 64;
+  if (i >= n) return 0;
+  const Limb lo = x[i] >> s;
+  return s == 0 || i + 1 >= n ? lo : lo | x[i + 1] << (64 - s);
+}
+
 // The first quotients of Euclid's sequence on two numbers A >= B, worked out
 // on their top bits a and b alone (a = A >> h, b = B >> h for one h), as far
 // as they are certain to be the quotients of A and B themselves for any low
@@ -30,5 +39,10 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m);
 // 24 or 32 limbs up the 1000-digit one is within 1.2 % (bench/instructions)
 // and within the noise in time (bigarith_bench).
 inline constexpr std::size_t DoubleStepFrom = 16;
+
+// (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
+// odd, +1 otherwise, for a matrix of either step; both results are known
+// to be non-negative and below 2^(64 n). On mulx where the processor has it.
+void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd);
 
 }  // namespace BigArith::Limbs

@@ -27,6 +27,7 @@
 #include <cassert>
 #include <utility>
 
+#include "bigarith/limbs/arena.h"
 #include "bigarith/limbs/gcd.h"
 #include "bigarith/wordloops.h"
 #include "platform/heap.h"
@@ -37,19 +38,6 @@ namespace {
 
 using Limbs::Normalized;
 __extension__ typedef __int128 Int128;
-
-// Working space handed out from the front of a block, passed by value so
-// that what a call takes is given back when it returns.
-struct Arena {
-  Limb* At;
-  Limb* End;
-  Limb* Take(std::size_t n) {
-    assert(n <= static_cast<std::size_t>(End - At));
-    Limb* p = At;
-    At += n;
-    return p;
-  }
-};
 
 // Limbs of working space any product of operands up to n limbs takes.
 std::size_t MulRoom(std::size_t n) {
@@ -104,15 +92,6 @@ std::size_t AddSigned(Limb* x, std::size_t n, [[maybe_unused]] std::size_t room,
     }
   }
   return Normalized(x, n);
-}
-
-// Bits h to h+63 of the n limbs x (zero above them).
-Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
-  const std::size_t i = h / 64;
-  const unsigned s = h % 64;
-  if (i >= n) return 0;
-  const Limb lo = x[i] >> s;
-  return s == 0 || i + 1 >= n ? lo : lo | x[i + 1] << (64 - s);
 }
 
 void SetIdentity(HalfGcdMatrix& m) {
@@ -249,26 +228,6 @@ std::size_t Lift(Limb* a, Limb* b, std::size_t n, std::size_t p, std::size_t r,
   return std::max(an, bn);
 }
 
-// (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
-// odd, +1 otherwise; both results are known to be non-negative.
-void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const Limbs::LehmerMatrix& m, bool odd) {
-  Int128 cx = 0, cy = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Limb xi = x[i], yi = y[i];
-    const Int128 px = static_cast<Int128>(static_cast<UInt128>(m.u0) * xi) -
-                      static_cast<Int128>(static_cast<UInt128>(m.v0) * yi);
-    const Int128 py = static_cast<Int128>(static_cast<UInt128>(m.v1) * yi) -
-                      static_cast<Int128>(static_cast<UInt128>(m.u1) * xi);
-    cx += odd ? -px : px;
-    cy += odd ? -py : py;
-    x[i] = static_cast<Limb>(cx);
-    y[i] = static_cast<Limb>(cy);
-    cx >>= 64;
-    cy >>= 64;
-  }
-  assert(cx == 0 && cy == 0);
-}
-
 // Whether Lehmer's matrix l, worked out on the bits ta >= tb of big and small
 // from bit h up, leaves both at least B^s: a result is 2^h times the same
 // combination of ta and tb, give or take less than 2^h times the larger
@@ -297,13 +256,13 @@ bool Step(Limb* a, Limb* b, std::size_t& nn, std::size_t s, HalfGcdMatrix* m, Ar
   if (bign <= smalln + 1) {
     const std::size_t h =
         64 * bign - static_cast<std::size_t>(std::countl_zero(big[bign - 1])) - 64;
-    const Limb ta = BitsAt(big, bign, h), tb = BitsAt(small, smalln, h);
+    const Limb ta = Limbs::BitsAt(big, bign, h), tb = Limbs::BitsAt(small, smalln, h);
     Limbs::LehmerMatrix l;
     const unsigned k = Limbs::LehmerStep(ta, tb, l);
     const bool odd = k % 2 != 0;
     if (k != 0 && KeepsAbove(ta, tb, l, odd, h, s)) {
       assert(static_cast<Int128>(l.u0) * l.v1 - static_cast<Int128>(l.u1) * l.v0 == (odd ? -1 : 1));
-      ApplyLehmer(big, small, bign, l, odd);
+      Limbs::ApplyLehmer(big, small, bign, l, odd);
       if (m != nullptr) TakeLehmerColumns(*m, cb, cs, l, odd);
       nn = std::max(Normalized(big, bign), Normalized(small, bign));
       return true;

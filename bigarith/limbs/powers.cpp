@@ -22,16 +22,6 @@ constexpr std::size_t ReciprocalThreshold = 32;
 // quotient's product with it is taken modulo B^w - 1.
 constexpr std::size_t WrapFrom = 64;
 
-// r := a * b for operands in either order (both lengths at least 1), the
-// product's working space taken from arena for the call only.
-void MulAny(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Arena arena) {
-  if (an >= bn) {
-    Mul(r, a, an, b, bn, arena.Take(MulScratch(an, bn)));
-  } else {
-    Mul(r, b, bn, a, an, arena.Take(MulScratch(bn, an)));
-  }
-}
-
 // Working space for any product of operands of at most m limbs each.
 std::size_t MulRoom(std::size_t m) {
   return MulScratch(m, m) + 2 * m + 16;

@@ -9,23 +9,11 @@
 #include <string_view>
 
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/arena.h"
 
 namespace BigArith::Detail {
 
 using Limbs::Limb;
-
-// Working space handed out from the front of the caller's block. Passed by
-// value, so that what a call takes is given back when it returns.
-struct Arena {
-  Limb* At;
-  Limb* End;
-  Limb* Take(std::size_t n) {
-    assert(n <= static_cast<std::size_t>(End - At));
-    Limb* p = At;
-    At += n;
-    return p;
-  }
-};
 
 // The most levels a power table holds: 16 * 2^24 digits are far beyond any
 // length the conversions meet.

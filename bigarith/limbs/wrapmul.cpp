@@ -17,14 +17,6 @@ namespace {
 // Below this many limbs the whole product is folded.
 constexpr std::size_t WrapSplitFrom = 64;
 
-void MulAny(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn, Arena arena) {
-  if (an >= bn) {
-    Mul(r, a, an, b, bn, arena.Take(MulScratch(an, bn)));
-  } else {
-    Mul(r, b, bn, a, an, arena.Take(MulScratch(bn, an)));
-  }
-}
-
 // r[0..h] := a mod (B^h + 1), between 0 and B^h, for a[0..an-1] with
 // an <= 2h + 1 and a's limbs from h on at most B^h: the low h limbs less
 // the high ones, B^h + 1 added on a borrow.
