@@ -8,6 +8,12 @@
 // negative shift count std::domain_error; the target of a compound
 // assignment is then left as it was. Operands mixed with built-in integers
 // (a + 1, 1 < a) go through BigInt's constructors from them.
+//
+// A binary operator's result is a number of its own: r = a + b costs what
+// Add into a new target costs (a record and an array, and the release of
+// r's old ones). The compound assignments (r += b) and the procedures
+// (Add(r, a, b)) write into r's own array when r holds its record alone and
+// the array has room, as a loop over the same targets wants.
 #pragma once
 
 #include <concepts>
