@@ -7,9 +7,11 @@
 #include <cstddef>
 
 #include "bigarith/limbs.h"
-#include "bigarith/limbs/powers.h"
+#include "bigarith/limbs/arena.h"
 
 namespace BigArith::Detail {
+
+using Limbs::Limb;
 
 // The least length of at least n limbs that halves down to between 32 and
 // 63 limbs (n itself below 64), so that the product splits all the way.
