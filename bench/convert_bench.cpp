@@ -1,9 +1,9 @@
 // Decimal conversion beside GMP: Parse against mpz_set_str and ToString
-// against mpz_get_str at 5,000, 50,000 and 150,000 digits; and the
-// thresholds of the divide-and-conquer kernels, one split (or division by a
-// power) against the quadratic kernel at each size. Every row cycles through
-// 16 seeded numbers and checks its first result against GMP before it is
-// timed.
+// against mpz_get_str and GMP's C++ class's get_str at 255, 5,000, 50,000
+// and 150,000 digits; and the thresholds of the divide-and-conquer kernels,
+// one split (or division by a power) against the quadratic kernel at each
+// size. Every row cycles through 16 seeded numbers and checks its first
+// result against GMP before it is timed.
 //
 //   convert_bench [benchmark flags]       the timed rows
 //   convert_bench --count ROW IMPL K      ROW's operation K times (IMPL ours
@@ -11,6 +11,7 @@
 //                                         only around it
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <gmpxx.h>
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -109,6 +110,20 @@ void RegisterRows() {
       int I = 0;
       for (auto _ : S) {
         mpz_get_str(T.data(), 10, N.Z[I]);
+        benchmark::DoNotOptimize(T.data());
+        I = (I + 1) % Count;
+      }
+    });
+    // GMP's C++ class, whose get_str gives a std::string as ours does (mpz_get_str
+    // above writes into a buffer the caller keeps, and allocates nothing).
+    benchmark::RegisterBenchmark(("ToString" + Size + ":gmpxx").c_str(), [D](benchmark::State& S) {
+      Numbers& N = NumbersOf(D);
+      std::vector<mpz_class> Zxx;
+      for (int I = 0; I < Count; ++I)
+        Zxx.emplace_back(static_cast<mpz_srcptr>(N.Z[I]));
+      int I = 0;
+      for (auto _ : S) {
+        std::string T = Zxx[I].get_str();
         benchmark::DoNotOptimize(T.data());
         I = (I + 1) % Count;
       }
