@@ -128,6 +128,9 @@ void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
   assert(cx == 0 && cy == 0);
 }
 
+// The layer's Normalized, inline for the loop below: a call of it after each
+// pass took 19492 instead of 18152 instructions at 255 digits, 126045
+// instead of 119503 at 1000.
 std::size_t Trim(const Limb* x, std::size_t n) {
   while (n > 0 && x[n - 1] == 0)
     --n;
