@@ -23,6 +23,12 @@ struct Arena {
   }
 };
 
+// Working space for any product of operands of at most m limbs each, with
+// room to spare.
+inline std::size_t MulRoom(std::size_t m) {
+  return Limbs::MulScratch(m, m) + 2 * m + 16;
+}
+
 // r := a * b for operands in either order (both lengths at least 1), the
 // product's working space taken from arena for the call only.
 inline void MulAny(Limbs::Limb* r, const Limbs::Limb* a, std::size_t an, const Limbs::Limb* b,

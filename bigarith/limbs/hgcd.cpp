@@ -39,11 +39,6 @@ namespace {
 using Limbs::Normalized;
 __extension__ typedef __int128 Int128;
 
-// Limbs of working space any product of operands up to n limbs takes.
-std::size_t MulRoom(std::size_t n) {
-  return Limbs::MulScratch(n, n) + 2 * n + 8;
-}
-
 // r := a * b for any lengths, operands not normalised (either may be 0);
 // r has room for an + bn limbs. Returns the product's length.
 std::size_t Product(Limb* r, const Limb* a, std::size_t an, const Limb* b, std::size_t bn,

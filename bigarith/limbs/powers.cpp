@@ -22,11 +22,6 @@ constexpr std::size_t ReciprocalThreshold = 32;
 // quotient's product with it is taken modulo B^w - 1.
 constexpr std::size_t WrapFrom = 64;
 
-// Working space for any product of operands of at most m limbs each.
-std::size_t MulRoom(std::size_t m) {
-  return MulScratch(m, m) + 2 * m + 16;
-}
-
 }  // namespace
 
 void BuildPowers(PowerTable& t, unsigned levels, Arena& arena) {
