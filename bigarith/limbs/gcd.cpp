@@ -98,9 +98,11 @@ void ApplyMulx(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d) 
 #undef BIGARITH_APPLY_MULX
 #endif
 
-// mulx: the processor HasMulx.
-void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
-           [[maybe_unused]] bool mulx) {
+// mulx: the processor HasMulx. Inline in Gcd's loop, as it was before
+// ApplyLehmer called it too: out of line it took 19194 instructions instead
+// of 18180 at 255 digits.
+[[gnu::always_inline]] inline void Apply(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m,
+                                         bool odd, [[maybe_unused]] bool mulx) {
 #if defined(__x86_64__)
   if (mulx) {
     // Odd: x := v0 y - u0 x and y := u1 x - v1 y.
