@@ -23,20 +23,6 @@ namespace {
 using Detail::UInt128;
 __extension__ typedef __int128 Int128;
 
-// gcd(a, b) for b != 0, by the binary method: shifts and subtractions
-// instead of a chain of hardware divisions, whose latency would bound it.
-Limb GcdOfLimbs(Limb a, Limb b) {
-  const int Twos = std::countr_zero(a | b);
-  b >>= std::countr_zero(b);
-  while (a != 0) {
-    // b odd; a - b is even.
-    a >>= std::countr_zero(a);
-    if (a < b) std::swap(a, b);
-    a -= b;
-  }
-  return b << Twos;
-}
-
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise; both results are known to be non-negative and below
 // 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed

@@ -14,6 +14,11 @@ inline Limb BitsAt(const Limb* x, std::size_t n, std::size_t h) {
   return s == 0 || i + 1 >= n ? lo : lo | x[i + 1] << (64 - s);
 }
 
+// gcd(a, b) for b != 0 (a may be 0), by the binary method in registers
+// (gcd2.cpp): shifts and subtractions instead of a chain of hardware
+// divisions, whose latency would bound it. Gcd's tail and Gcd2 end in it.
+Limb GcdOfLimbs(Limb a, Limb b);
+
 // The first quotients of Euclid's sequence on two numbers A >= B, worked out
 // on their top bits a and b alone (a = A >> h, b = B >> h for one h), as far
 // as they are certain to be the quotients of A and B themselves for any low

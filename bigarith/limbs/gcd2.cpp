@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "bigarith/limbs.h"
+#include "bigarith/limbs/gcd.h"
 #include "bigarith/wordloops.h"
 
 namespace BigArith::Limbs {
@@ -73,13 +74,6 @@ inline Limb OddGcd(Limb a, Limb b) {
   }
 }
 
-// gcd(a, b) for b != 0.
-inline Limb Gcd1(Limb a, Limb b) {
-  if (a == 0) return b;
-  const int Twos = std::countr_zero(a | b);
-  return OddGcd(a >> std::countr_zero(a), b >> std::countr_zero(b)) << Twos;
-}
-
 // The trailing zeros of x != 0.
 inline unsigned TrailingZeros(UInt128 x) {
   const Limb Lo = static_cast<Limb>(x);
@@ -89,11 +83,17 @@ inline unsigned TrailingZeros(UInt128 x) {
 
 }  // namespace
 
+Limb GcdOfLimbs(Limb a, Limb b) {
+  if (a == 0) return b;
+  const int Twos = std::countr_zero(a | b);
+  return OddGcd(a >> std::countr_zero(a), b >> std::countr_zero(b)) << Twos;
+}
+
 std::size_t Gcd2(Limb* g, const Limb* x, const Limb* y) {
   assert((x[0] | x[1]) != 0 && (y[0] | y[1]) != 0);
   const Limb x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
   if ((x1 | y1) == 0) {
-    g[0] = Gcd1(x0, y0);
+    g[0] = GcdOfLimbs(x0, y0);
     g[1] = 0;
     return 1;
   }
@@ -103,7 +103,7 @@ std::size_t Gcd2(Limb* g, const Limb* x, const Limb* y) {
     const Limb d = x1 == 0 ? x0 : y0, h = x1 == 0 ? y1 : x1, l = x1 == 0 ? y0 : x0;
     Limb r = 0;
     Detail::Div2By1(h % d, l, d, r);
-    g[0] = Gcd1(r, d);
+    g[0] = GcdOfLimbs(r, d);
     g[1] = 0;
     return 1;
   }
