@@ -38,11 +38,11 @@ template <bool Subtract>
   // In the target's own array when it has room: the operands are read a
   // limb at a time just before that limb is written, so either may be the
   // target's. Otherwise in a new array of whole limbs.
-  const bool InPlace = HoldsAlone(A) && A.Number->MemLen >= Bound;
-  PWordArray R = InPlace ? A.Number->Data : NewWords(RoundedWords(Bound));
+  PWordArray Own = OwnArray(A, Bound);
+  PWordArray R = Own != nullptr ? Own : NewWords(RoundedWords(Bound));
   const std::size_t Len = XN == YN && XN >= 4 ? AddSubEqualWords<Subtract>(R, X.Data, Y.Data, XN)
                                               : AddSubWords<Subtract>(R, X.Data, XN, Y.Data, YN);
-  if (InPlace) {
+  if (Own != nullptr) {
     A.Number->Sign = Sign;
     A.Number->Len = static_cast<std::uint16_t>(Len);
   } else {
