@@ -2,7 +2,12 @@
 // shared by the timed benchmarks, the instruction counts and the Python
 // peers (bigarith_count prints them). Every gcd row runs over a set of
 // different pairs, never one pair again and again: the branch predictor
-// would learn a repeated pair, and GMP is markedly faster on one.
+// would learn a repeated pair, and GMP is markedly faster on one. The sets
+// are large, too: a processor's predictor can learn the quotients of a few
+// dozen pairs gone through in turn (64 pairs of 80 digits, some 8000
+// quotients, made both gcds here nearly twice as fast as on fresh pairs),
+// so each set holds some 100,000 quotients or more, as fresh as a
+// program's own numbers would be.
 #pragma once
 
 #include <gmp.h>
@@ -78,12 +83,12 @@ inline Pairs FibonacciPairs(std::size_t Digits, std::size_t Count) {
 // The gcd rows, by name: each a set of pairs.
 inline const std::map<std::string, Pairs>& GcdInputs() {
   static const std::map<std::string, Pairs> Rows = {
-      {"GCD 20 digits", RandomPairs(20, 1, 64)},
-      {"GCD 80 digits", RandomPairs(80, 2, 64)},
-      {"GCD 255 digits", RandomPairs(255, 3, 64)},
+      {"GCD 20 digits", RandomPairs(20, 1, 4096)},
+      {"GCD 80 digits", RandomPairs(80, 2, 2048)},
+      {"GCD 255 digits", RandomPairs(255, 3, 512)},
       {"GCD Fibonacci 255 digits", FibonacciPairs(255, 32)},
-      {"GCD 1000 digits", RandomPairs(1000, 4, 32)},
-      {"GCD 5000 digits", RandomPairs(5000, 5, 16)},
+      {"GCD 1000 digits", RandomPairs(1000, 4, 128)},
+      {"GCD 5000 digits", RandomPairs(5000, 5, 32)},
       {"GCD 20000 digits", RandomPairs(20000, 6, 8)},
       {"GCD 50000 digits", RandomPairs(50000, 7, 4)},
       {"GCD 100000 digits", RandomPairs(100000, 8, 4)},

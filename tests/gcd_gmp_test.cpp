@@ -163,13 +163,21 @@ bool GivesEuclidsPair(mpz_srcptr A, mpz_srcptr B, const LehmerMatrix& M, unsigne
   return mpz_cmp(X, U) == 0 && mpz_cmp(Y, V) == 0;
 }
 
+bool SameMatrix(const LehmerMatrix& M, const LehmerMatrix& N) {
+  return M.u0 == N.u0 && M.v0 == N.v0 && M.u1 == N.u1 && M.v1 == N.v1;
+}
+
 // What the Lehmer step's k quotients claim, checked on whole numbers whose
 // top bits are a and b: the matrix gives exactly Euclid's remainders k and
 // k+1 of (A, B), and k is the number of leading quotients of (a, b)
-// itself that the step took.
+// itself that the step took. The step by division and the step by
+// subtraction take the same.
 ::testing::AssertionResult StepHolds(Limb a, Limb b, const Limb Low[2], unsigned& k) {
-  LehmerMatrix M{};
+  LehmerMatrix M{}, S{};
   k = LehmerStep(a, b, M);
+  if (LehmerStep(a, b, S, true) != k || (k != 0 && !SameMatrix(M, S)))
+    return ::testing::AssertionFailure()
+           << "by subtraction otherwise than by division on " << a << ", " << b;
   Mpz A, B;
   mpz_set_ui(A, a);
   mpz_mul_2exp(A, A, 64);
@@ -254,10 +262,13 @@ TEST(LehmerStep, StopsExactlyAtTheBound) {
     ASSERT_GE(a, Limb{1} << 63) << "not a normalised top limb";
     // The step may go further only where the quotient on trial is its
     // last: so the remainders after it are chosen to stop it there.
-    LehmerMatrix M{};
-    const unsigned K = LehmerStep(a, b, M);
-    EXPECT_EQ(std::min<unsigned>(K, static_cast<unsigned>(Q.size())), C.Taken)
-        << "quotients " << Q.front() << "..., remainders " << C.Last1 << ", " << C.Last0;
+    for (const bool Subtract : {false, true}) {
+      LehmerMatrix M{};
+      const unsigned K = LehmerStep(a, b, M, Subtract);
+      EXPECT_EQ(std::min<unsigned>(K, static_cast<unsigned>(Q.size())), C.Taken)
+          << "quotients " << Q.front() << "..., remainders " << C.Last1 << ", " << C.Last0
+          << (Subtract ? " by subtraction" : "");
+    }
     for (const auto& Low : Lows) {
       unsigned Again = 0;
       EXPECT_TRUE(StepHolds(a, b, Low, Again));
@@ -269,10 +280,12 @@ TEST(LehmerStep, StopsExactlyAtTheBound) {
 TEST(LehmerStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
   LehmerMatrix M{};
   const Limb Top = Limb{1} << 63;
-  EXPECT_EQ(LehmerStep(Top, 0, M), 0u);
-  EXPECT_EQ(LehmerStep(Top + 5, 1, M), 0u);
-  EXPECT_EQ(LehmerStep(Top + 5, Top + 5, M), 0u);
-  EXPECT_EQ(LehmerStep(~Limb{0}, 2, M), 0u);
+  for (const bool Subtract : {false, true}) {
+    EXPECT_EQ(LehmerStep(Top, 0, M, Subtract), 0u);
+    EXPECT_EQ(LehmerStep(Top + 5, 1, M, Subtract), 0u);
+    EXPECT_EQ(LehmerStep(Top + 5, Top + 5, M, Subtract), 0u);
+    EXPECT_EQ(LehmerStep(~Limb{0}, 2, M, Subtract), 0u);
+  }
 }
 
 // The double step against the bounds worked out in whole numbers: on the
@@ -311,13 +324,19 @@ unsigned ReferenceDoubleStep(mpz_srcptr A, mpz_srcptr B, Mpz (&M)[4]) {
 
 // LehmerDoubleStep on the 126-bit pair A > B: the same count and matrix as
 // the reference, every entry below 2^63, and Euclid's own remainders of
-// whole numbers with A and B as their top bits for the low limbs given.
+// whole numbers with A and B as their top bits for the low limbs given;
+// by division or by subtraction alike.
 ::testing::AssertionResult DoubleStepHolds(mpz_srcptr A, mpz_srcptr B) {
   Limb W[2][2] = {};
   mpz_export(W[0], nullptr, -1, sizeof(Limb), 0, 0, A);
   mpz_export(W[1], nullptr, -1, sizeof(Limb), 0, 0, B);
-  LehmerMatrix M{};
+  LehmerMatrix M{}, S{};
   const unsigned K = LehmerDoubleStep(W[0][1], W[0][0], W[1][1], W[1][0], M);
+  if (LehmerDoubleStep(W[0][1], W[0][0], W[1][1], W[1][0], S, true) != K ||
+      (K != 0 && !SameMatrix(M, S)))
+    return ::testing::AssertionFailure()
+           << "by subtraction otherwise than by division on " << mpz_get_str(nullptr, 16, A) << ", "
+           << mpz_get_str(nullptr, 16, B);
   Mpz Want[4];
   const unsigned KWant = ReferenceDoubleStep(A, B, Want);
   if (K != KWant)
@@ -415,16 +434,37 @@ TEST(LehmerDoubleStep, TakesExactlyTheQuotientsTheBoundsAllow) {
   }
 }
 
+// A quotient estimated from a's top 64 bits and b's bits beside them is one
+// too large where b's lower bits pull a / b below the estimate: a = as 2^62
+// and b = bs 2^62 + beta, with as a multiple of bs. Here the first quotient
+// is too large for the single step, and the bounds allow it.
+TEST(LehmerDoubleStep, TakesTheQuotientBelowItsEstimate) {
+  std::mt19937_64 Rng(TestSupport::TestSeed());
+  Mpz A, B;
+  for (int Trial = 0; Trial < 1000; ++Trial) {
+    const Limb Bs = (Rng() >> 40) | Limb{1} << 23;       // 24 bits
+    const Limb Q = (Limb{1} << 63) / Bs + Rng() % 1000;  // as = Q Bs has 64 bits
+    mpz_set_ui(A, Q * Bs);
+    mpz_mul_2exp(A, A, 62);
+    mpz_set_ui(B, Bs);
+    mpz_mul_2exp(B, B, 62);
+    mpz_add_ui(B, B, 1 + Rng() % (Limb{1} << 40));
+    ASSERT_TRUE(DoubleStepHolds(A, B));
+  }
+}
+
 // Nothing to take: b zero or not below a, a first quotient of 2^64 or more.
 TEST(LehmerDoubleStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
   LehmerMatrix M{};
   const Limb Top = Limb{1} << 61;
-  EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, 0, M), 0u);
-  EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 5, M), 0u);
-  EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 6, M), 0u);
-  EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, Top, M), 0u);
-  EXPECT_EQ(LehmerDoubleStep(Top + 7, 0, 0, Top + 7, M), 0u);
-  EXPECT_EQ(LehmerDoubleStep(Top, 0, 0, 3, M), 0u);
+  for (const bool Subtract : {false, true}) {
+    EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, 0, M, Subtract), 0u);
+    EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 5, M, Subtract), 0u);
+    EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 6, M, Subtract), 0u);
+    EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, Top, M, Subtract), 0u);
+    EXPECT_EQ(LehmerDoubleStep(Top + 7, 0, 0, Top + 7, M, Subtract), 0u);
+    EXPECT_EQ(LehmerDoubleStep(Top, 0, 0, 3, M, Subtract), 0u);
+  }
 }
 
 }  // namespace

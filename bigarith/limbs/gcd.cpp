@@ -133,23 +133,28 @@ struct Cosequence {
 
 // Takes quotient i when it is certain; Odd: i is odd. Only the first may
 // find a below b (a quotient of 0): every remainder taken is below its
-// divisor.
-template <bool Odd, bool First = false>
+// divisor. Subtract: a quotient of 1 or 2 by subtraction and a branch on
+// it, the others by division; otherwise every quotient by division, which
+// costs a division's latency but never a mispredicted branch: Euclid's
+// quotients are 1 or 2 for 58 % of random pairs' steps, too unpredictable
+// to branch on, but all 1 on Fibonacci pairs, where subtraction is the
+// faster (see Gcd).
+template <bool Odd, bool Subtract, bool First = false>
 inline bool TakeQuotient(Cosequence& c) {
   Limb r, nu, nv;
   const Limb d = c.a - c.b;
   const bool Above = !First || c.a >= c.b;
-  if (Above && d < c.b) {  // a quotient of 1, the commonest
+  if (Subtract && Above && d < c.b) {  // a quotient of 1, the commonest
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
-  } else if (Above && d - c.b < c.b) {  // 2, the next commonest, also without a division
+  } else if (Subtract && Above && d - c.b < c.b) {  // 2, the next commonest
     r = d - c.b;
     nu = c.ua + 2 * c.ub;
     nv = c.va + 2 * c.vb;
   } else {
     const Limb q = c.a / c.b;
-    r = c.a - q * c.b;
+    r = c.a % c.b;
     nu = c.ua + q * c.ub;
     nv = c.va + q * c.vb;
   }
@@ -195,27 +200,58 @@ inline bool DivideTop(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
   return true;
 }
 
+// q = a / b and r = a - q b for a < 2^126 and a > b > 0, by one 64-bit
+// division instead of DivideTop's 128-bit one: the top 64 bits of a by the
+// bits of b beside them, as / bs. That is never below a / b (which is
+// below (as + 1) / bs) and nearly always a / b itself; an exact division
+// settles the others, where b's low bits make it one too large. False where
+// b has no bits beside a's top 64: then a / b > 2^63, a quotient no bound
+// allows (otherwise a / b < 2^64).
+inline bool DivideTop64(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
+  const Limb ah = static_cast<Limb>(a >> 64);
+  if (ah == 0) {
+    q = static_cast<Limb>(a) / static_cast<Limb>(b);
+    r = static_cast<Limb>(a) % static_cast<Limb>(b);
+    return true;
+  }
+  const int s = 64 - std::countl_zero(ah);
+  const Limb as = static_cast<Limb>(a >> s), bs = static_cast<Limb>(b >> s);
+  if (bs == 0) return false;
+  q = as / bs;
+  // q <= as / bs < 2 a / b, so q b < 2 a < 2^127.
+  const UInt128 p = static_cast<UInt128>(q) * b;
+  if (p > a) [[unlikely]] {
+    q = static_cast<Limb>(a / b);
+    r = a - q * b;
+    return true;
+  }
+  r = a - p;
+  return true;
+}
+
 // TakeQuotient on the double step's state, with a > b on entry. Every
 // quotient the bounds allow leaves cofactors below 2^63 (see
 // LehmerDoubleStep), so a quotient whose cofactor would reach 2^63 is one
-// they refuse; v's cofactors are the larger, so only they are checked.
-template <bool Odd>
+// they refuse; v's cofactors are the larger, so only they are checked (a
+// quotient of 2^63 or more makes them so, vb being at least 1). Subtract as
+// for TakeQuotient.
+template <bool Odd, bool Subtract>
 inline bool TakeQuotient2(Cosequence2& c) {
   UInt128 r;
   Limb nu, nv;
   const UInt128 d = c.a - c.b;
-  if (d < c.b) {
+  if (Subtract && d < c.b) {
     r = d;
     nu = c.ua + c.ub;
     nv = c.va + c.vb;
-  } else if (d - c.b < c.b) {
+  } else if (Subtract && d - c.b < c.b) {
     if (c.vb >> 62 != 0) return false;
     r = d - c.b;
     nu = c.ua + 2 * c.ub;
     nv = c.va + 2 * c.vb;
   } else {
     Limb q;
-    if (!DivideTop(c.a, c.b, q, r)) return false;
+    if (!(Subtract ? DivideTop(c.a, c.b, q, r) : DivideTop64(c.a, c.b, q, r))) return false;
     const UInt128 w = static_cast<UInt128>(q) * c.vb + c.va;
     if (w >> 63 != 0) return false;
     nv = static_cast<Limb>(w);
@@ -230,10 +266,45 @@ inline bool TakeQuotient2(Cosequence2& c) {
   return true;
 }
 
-}  // namespace
+// The single step, each quotient as TakeQuotient<.., Subtract> takes it.
+template <bool Subtract>
+unsigned Step(Limb a, Limb b, LehmerMatrix& m) {
+  // a_i = |u_i| a_0 - |v_i| b_0 for even i, |v_i| b_0 - |u_i| a_0 for odd i.
+  // With the top bits standing for the numbers, the true remainder A_i lies
+  // within 2^h times a cofactor of 2^h a_i, below by the one subtracted.
+  // So quotient i, which takes the pair (a_i-1, a_i) to (a_i, a_i+1), is
+  // the numbers' own when A_i+1 cannot be negative, a_i+1 >= the subtracted
+  // cofactor of i+1, and A_i - A_i+1 cannot be, a_i - a_i+1 >= the sum of
+  // the other cofactor's magnitudes at i and i+1. Both bounds are at least
+  // 1 once a quotient is taken, so no remainder taken is 0.
+  if (b == 0) return 0;
+  Cosequence c{a, b, 1, 0, 0, 1};
+  if (!TakeQuotient<true, Subtract, true>(c)) return 0;
+  unsigned k = 1;
+  for (;;) {
+    if (!TakeQuotient<false, Subtract>(c)) break;
+    if (!TakeQuotient<true, Subtract>(c)) {
+      k += 1;
+      break;
+    }
+    if (!TakeQuotient<false, Subtract>(c)) {
+      k += 2;
+      break;
+    }
+    if (!TakeQuotient<true, Subtract>(c)) {
+      k += 3;
+      break;
+    }
+    k += 4;
+  }
+  m = {c.ua, c.va, c.ub, c.vb};
+  return k;
+}
 
-unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
-  // The bounds as in LehmerStep. With a_0 < 2^126 they keep every matrix
+// The double step likewise.
+template <bool Subtract>
+unsigned DoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
+  // The bounds as in Step. With a_0 < 2^126 they keep every matrix
   // below 2^63: a_0 = |v_i+1| a_i + |v_i| a_i+1, and once quotient i is
   // taken both cofactors at i+1 are at most a_i (the subtracted one at most
   // a_i+1 < a_i, the other below a_i - a_i+1), so |v_i+1|^2 <= a_0; the u
@@ -246,13 +317,13 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
   // gives the pair so many steps on exactly (modulo 2^128, where it lies
   // below a), and the rest goes on from there on all 126 bits.
   LehmerMatrix m1;
-  unsigned k = LehmerStep(static_cast<Limb>(a >> 62), static_cast<Limb>(b >> 62), m1);
+  unsigned k = Step<Subtract>(static_cast<Limb>(a >> 62), static_cast<Limb>(b >> 62), m1);
   Cosequence2 c{a, b, 1, 0, 0, 1};
   if (k != 0) {
     const UInt128 x = m1.u0 * a - m1.v0 * b, y = m1.v1 * b - m1.u1 * a;
     c = {k % 2 != 0 ? -x : x, k % 2 != 0 ? -y : y, m1.u0, m1.v0, m1.u1, m1.v1};
     if (k % 2 != 0) {
-      if (!TakeQuotient2<false>(c)) {
+      if (!TakeQuotient2<false, Subtract>(c)) {
         m = m1;
         return k;
       }
@@ -260,13 +331,19 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
     }
   }
   for (;;) {
-    if (!TakeQuotient2<true>(c)) break;
+    if (!TakeQuotient2<true, Subtract>(c)) break;
     ++k;
-    if (!TakeQuotient2<false>(c)) break;
+    if (!TakeQuotient2<false, Subtract>(c)) break;
     ++k;
   }
   if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
   return k;
+}
+
+}  // namespace
+
+unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m, bool subtract) {
+  return subtract ? DoubleStep<true>(ah, al, bh, bl, m) : DoubleStep<false>(ah, al, bh, bl, m);
 }
 
 void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
@@ -277,37 +354,8 @@ void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool od
 #endif
 }
 
-unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m) {
-  // a_i = |u_i| a_0 - |v_i| b_0 for even i, |v_i| b_0 - |u_i| a_0 for odd i.
-  // With the top bits standing for the numbers, the true remainder A_i lies
-  // within 2^h times a cofactor of 2^h a_i, below by the one subtracted.
-  // So quotient i, which takes the pair (a_i-1, a_i) to (a_i, a_i+1), is
-  // the numbers' own when A_i+1 cannot be negative, a_i+1 >= the subtracted
-  // cofactor of i+1, and A_i - A_i+1 cannot be, a_i - a_i+1 >= the sum of
-  // the other cofactor's magnitudes at i and i+1. Both bounds are at least
-  // 1 once a quotient is taken, so no remainder taken is 0.
-  if (b == 0) return 0;
-  Cosequence c{a, b, 1, 0, 0, 1};
-  if (!TakeQuotient<true, true>(c)) return 0;
-  unsigned k = 1;
-  for (;;) {
-    if (!TakeQuotient<false>(c)) break;
-    if (!TakeQuotient<true>(c)) {
-      k += 1;
-      break;
-    }
-    if (!TakeQuotient<false>(c)) {
-      k += 2;
-      break;
-    }
-    if (!TakeQuotient<true>(c)) {
-      k += 3;
-      break;
-    }
-    k += 4;
-  }
-  m = {c.ua, c.va, c.ub, c.vb};
-  return k;
+unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m, bool subtract) {
+  return subtract ? Step<true>(a, b, m) : Step<false>(a, b, m);
 }
 
 Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
@@ -317,6 +365,11 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
 #else
   const bool mulx = false;
 #endif
+  // Whether the steps take small quotients by subtraction (see
+  // TakeQuotient): when the last step took as many quotients as only long
+  // runs of 1s give (random pairs give 17 or so in a single step, 37 or so
+  // in a double one; Fibonacci pairs 46 and 91).
+  bool subtract = false;
   for (;;) {
     if (yn >= Detail::HalfGcdThreshold) {
       if (const std::size_t n = Detail::HalfGcdReduce(x, xn, y, yn); n != 0) {
@@ -345,11 +398,13 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
         // The top 126 bits of x, and the bits of y beside them.
         const std::size_t h = bits - 126;
         k = LehmerDoubleStep(BitsAt(x, xn, h + 64), BitsAt(x, xn, h), BitsAt(y, yn, h + 64),
-                             BitsAt(y, yn, h), m);
+                             BitsAt(y, yn, h), m, subtract);
+        subtract = k >= 60;
       } else {
         // The top 64 bits of x, and the bits of y beside them.
         const std::size_t h = bits - 64;
-        k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m);
+        k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m, subtract);
+        subtract = k >= 30;
       }
     }
     if (k == 0) {

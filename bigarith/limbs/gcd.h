@@ -26,17 +26,20 @@ Limb GcdOfLimbs(Limb a, Limb b);
 //   A_k     = s * (u0 * A - v0 * B),
 //   A_k + 1 = s * (v1 * B - u1 * A),  s = +1 for even k, -1 for odd k,
 // with every entry below 2^32. Returns k (0 when not even the first is
-// certain).
+// certain). Subtract: quotients of 1 and 2 by subtraction, the others by
+// division, instead of every quotient by division: the same result, faster
+// only where a branch on the quotient is predictable (see gcd.cpp).
 struct LehmerMatrix {
   Limb u0, v0, u1, v1;
 };
-unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m);
+unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m, bool subtract = false);
 
 // The same on 128 top bits, a = ah 2^64 + al and b = bh 2^64 + bl, with
 // a < 2^126: every entry below 2^63, so that one pass of the matrix over the
 // numbers takes about 63 bits off them instead of 31. Returns 0 also when
 // b >= a.
-unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m);
+unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m,
+                          bool subtract = false);
 
 // Gcd takes the double step from this many limbs in the larger number.
 // Below it the single step's cheaper quotients outweigh the passes saved:
