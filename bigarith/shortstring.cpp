@@ -24,10 +24,12 @@ namespace {
 
 // ReadWord's state while the stream hands it the input in bulk.
 struct WordReader {
+  explicit WordReader(const CharSet& D) : Delims(D) {}
   const CharSet& Delims;
-  ShortString Word;
+  std::size_t Len = 0;   // the word's characters so far
   bool Started = false;  // the delimiters in front of the word are behind us
   bool Ended = false;    // the input ended before the word did
+  char Chars[ShortString::MaxLength];
 };
 
 bool ReadWordFrom(void* Context, const unsigned char*& Next, const unsigned char* End) {
@@ -42,28 +44,36 @@ bool ReadWordFrom(void* Context, const unsigned char*& Next, const unsigned char
     if (Next == End) return false;
     R.Started = true;
   }
-  // The character that ends the word is used too: the delimiter behind it,
-  // or the one after its 255th character.
-  while (Next != End) {
-    const unsigned char Ch = *Next++;
-    if (R.Word.Length() == ShortString::MaxLength || R.Delims.Contains(Ch)) return true;
-    R.Word.Append(Ch);
+  // The word's characters in this stretch of input, up to a delimiter or
+  // to its 255th, go in at once. The character that ends the word is used
+  // too: the delimiter behind it, or the one after its 255th character.
+  const std::size_t Room = ShortString::MaxLength - R.Len;
+  const unsigned char* Stop = static_cast<std::size_t>(End - Next) > Room ? Next + Room : End;
+  const unsigned char* P = Next;
+  while (P != Stop && !R.Delims.Contains(*P))
+    ++P;
+  std::memcpy(R.Chars + R.Len, Next, static_cast<std::size_t>(P - Next));
+  R.Len += static_cast<std::size_t>(P - Next);
+  if (P == End) {
+    Next = End;
+    return false;
   }
-  return false;
+  Next = P + 1;
+  return true;
 }
 
 }  // namespace
 
 ShortString ReadWord(TextStream& F, const CharSet& WordDelims) {
-  WordReader R{WordDelims, {}};
+  WordReader R(WordDelims);
   F.Scan(ReadWordFrom, &R);
   // The end of input reads as code 26, which fills the rest of the word (it
   // ends it at once only where it is a delimiter itself).
   if (R.Ended && !WordDelims.Contains(TextStream::EndOfInputChar)) {
-    while (R.Word.Append(TextStream::EndOfInputChar)) {
-    }
+    std::memset(R.Chars + R.Len, TextStream::EndOfInputChar, ShortString::MaxLength - R.Len);
+    R.Len = ShortString::MaxLength;
   }
-  return R.Word;
+  return ShortString(std::string_view(R.Chars, R.Len));
 }
 
 ShortString Trim(const ShortString& S) {
