@@ -42,10 +42,11 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m,
                           bool subtract = false);
 
 // Gcd takes the double step from this many limbs in the larger number.
-// Below it the single step's cheaper quotients outweigh the passes saved:
-// from 12 limbs up the 255-digit gcd took 4 % more instructions; from 16,
-// 24 or 32 limbs up the 1000-digit one is within 1.2 % (bench/instructions)
-// and within the noise in time (bigarith_bench).
+// Below it the single step's cheaper quotients outweigh the passes saved
+// (a 64-bit division each against a 128-bit remainder beside one): from 6
+// or 10 limbs up the 255-digit gcd took 6 to 11 % more time; from 16, 24
+// or 40 limbs up the 1000- and 5000-digit ones are within 1 to 4 %
+// (bigarith_bench).
 inline constexpr std::size_t DoubleStepFrom = 16;
 
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
