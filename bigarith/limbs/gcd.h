@@ -44,7 +44,7 @@ unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m,
 // Gcd takes the double step from this many limbs in the larger number.
 // Below it the single step's cheaper quotients outweigh the passes saved
 // (a 64-bit division each against a 128-bit remainder beside one): from 6
-// or 10 limbs up the 255-digit gcd took 6 to 11 % more time; from 16, 24
+// or 10 limbs up the 255-digit gcd took 19 and 11 % more time; from 16, 24
 // or 40 limbs up the 1000- and 5000-digit ones are within 1 to 4 %
 // (bigarith_bench).
 inline constexpr std::size_t DoubleStepFrom = 16;
