@@ -5,7 +5,8 @@
 // would learn a repeated pair, and GMP is markedly faster on one. The sets
 // are large, too: a processor's predictor can learn the quotients of a few
 // dozen pairs gone through in turn (64 pairs of 80 digits, some 8000
-// quotients, made both gcds here nearly twice as fast as on fresh pairs),
+// quotients, made both gcds here two to three times as fast as on fresh
+// pairs),
 // so each set holds some 100,000 quotients or more, as fresh as a
 // program's own numbers would be.
 #pragma once
