@@ -1,5 +1,6 @@
 // Decimal text and limbs: digits to limbs by Horner's rule in base 10^16,
 // limbs to base-10^16 digits by repeated short division.
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -11,6 +12,12 @@ namespace BigArith::Limbs {
 
 using Detail::Div2By1;
 using Detail::UInt128;
+
+// From this many limbs up ToDecimalChunks splits the number once. Random
+// numbers took, with the split and without: 52 and 33 ns at 4 limbs, 131
+// and 124 at 8, 170 and 171 at 9, 200 and 208 at 10, 240 and 284 at 12,
+// 415 and 486 at 16, 1399 and 1858 at 32, 3937 and 5701 at 56 (one run).
+constexpr std::size_t SplitChunksFrom = 10;
 
 namespace {
 
@@ -69,10 +76,12 @@ bool FromDecimal(Limb* r, std::string_view digits, std::size_t& count) {
   return true;
 }
 
-// Invariant at the head of each pass: a[0..n-1] holds what is left of the
-// number, a[n-1] not zero, and r[0..count-1] its lower chunks.
-std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
-  assert(n == 0 || a[n - 1] != 0);
+namespace {
+
+// Repeated short division. Invariant at the head of each pass: a[0..n-1]
+// holds what is left of the number, a[n-1] not zero, and r[0..count-1] its
+// lower chunks.
+std::size_t ShortDivisionChunks(Limb* r, Limb* a, std::size_t n) {
   std::size_t count = 0;
   while (n != 0) {
     Limb rem = 0;
@@ -82,6 +91,36 @@ std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
     if (a[n - 1] == 0) --n;
   }
   return count;
+}
+
+}  // namespace
+
+std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
+  assert(n == 0 || a[n - 1] != 0);
+  if (n < SplitChunksFrom || n >= ToDecimalChunksLargeFrom) return ShortDivisionChunks(r, a, n);
+  // One split: a = h 10^(16 k) + l, with k half a's chunks or a little
+  // less, by one long division, and the two parts by short division, l to
+  // exactly k chunks. The short divisions' cost is quadratic, so the halves
+  // take about half as many as a whole (the division waits on each one's
+  // remainder, some 18 cycles); the long division and the power cost less.
+  // 32 k <= bits log10(2), so 10^(16 k) <= 2^(bits / 2) <= a: h is not 0.
+  const std::size_t bits = 64 * n - static_cast<std::size_t>(std::countl_zero(a[n - 1]));
+  const std::size_t k = bits * 1233 / 4096 / 32;  // log10(2) < 1233 / 4096
+  Limb p[ToDecimalChunksLargeFrom], u[ToDecimalChunksLargeFrom + 1], h[ToDecimalChunksLargeFrom];
+  p[0] = DecimalChunk;
+  std::size_t pn = 1;
+  for (std::size_t i = 1; i < k; ++i) {
+    const Limb carry = Mul1(p, p, pn, DecimalChunk);
+    if (carry != 0) p[pn++] = carry;
+  }
+  std::copy(a, a + n, u);
+  DivRem(h, u, n, p, pn);
+  std::fill(a, a + n, Limb{0});
+  const std::size_t hn = Normalized(h, n - pn + 1);
+  assert(hn != 0);
+  const std::size_t lc = ShortDivisionChunks(r, u, Normalized(u, pn));
+  std::fill(r + lc, r + k, Limb{0});
+  return k + ShortDivisionChunks(r + k, h, hn);
 }
 
 }  // namespace BigArith::Limbs
