@@ -95,17 +95,28 @@ std::size_t ShortDivisionChunks(Limb* r, Limb* a, std::size_t n) {
 
 }  // namespace
 
-std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
-  assert(n == 0 || a[n - 1] != 0);
-  if (n < SplitChunksFrom || n >= ToDecimalChunksLargeFrom) return ShortDivisionChunks(r, a, n);
-  // One split: a = h 10^(16 k) + l, with k half a's chunks or a little
-  // less, by one long division, and the two parts by short division, l to
-  // exactly k chunks. The short divisions' cost is quadratic, so the halves
-  // take about half as many as a whole (the division waits on each one's
-  // remainder, some 18 cycles); the long division and the power cost less.
-  // 32 k <= bits log10(2), so 10^(16 k) <= 2^(bits / 2) <= a: h is not 0.
+namespace {
+
+// r := the chunks of a (n limbs, top limb non-zero, or n = 0): exactly pad
+// of them when pad is not 0 (a below 10^(16 pad)), leading zeros included,
+// else as many as a has; returns their number. a is used up (left zero).
+// From SplitChunksFrom limbs up, one long division by 10^(16 k) splits a
+// into h 10^(16 k) + l, l converted to exactly k chunks and h to the rest,
+// each in turn the same way: the short divisions' cost is quadratic (each
+// waits on the last one's remainder, some 18 cycles), and the halves take
+// about half as many as the whole; the long divisions and the powers cost
+// less. k is half of pad, or, for the whole number, half the chunks it has
+// at the least: 32 k <= bits log10(2), so 10^(16 k) <= 2^(bits / 2) <= a
+// and h is not 0.
+std::size_t SplitChunks(Limb* r, Limb* a, std::size_t n, std::size_t pad) {
+  if (n < SplitChunksFrom) {
+    const std::size_t count = n != 0 ? ShortDivisionChunks(r, a, n) : 0;
+    if (pad == 0) return count;
+    std::fill(r + count, r + pad, Limb{0});
+    return pad;
+  }
   const std::size_t bits = 64 * n - static_cast<std::size_t>(std::countl_zero(a[n - 1]));
-  const std::size_t k = bits * 1233 / 4096 / 32;  // log10(2) < 1233 / 4096
+  const std::size_t k = pad != 0 ? pad / 2 : bits * 1233 / 4096 / 32;  // log10(2) > 1233 / 4096
   Limb p[ToDecimalChunksLargeFrom], u[ToDecimalChunksLargeFrom + 1], h[ToDecimalChunksLargeFrom];
   p[0] = DecimalChunk;
   std::size_t pn = 1;
@@ -113,14 +124,29 @@ std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
     const Limb carry = Mul1(p, p, pn, DecimalChunk);
     if (carry != 0) p[pn++] = carry;
   }
-  std::copy(a, a + n, u);
-  DivRem(h, u, n, p, pn);
-  std::fill(a, a + n, Limb{0});
-  const std::size_t hn = Normalized(h, n - pn + 1);
-  assert(hn != 0);
-  const std::size_t lc = ShortDivisionChunks(r, u, Normalized(u, pn));
-  std::fill(r + lc, r + k, Limb{0});
-  return k + ShortDivisionChunks(r + k, h, hn);
+  std::size_t hn = 0;
+  if (n >= pn) {
+    std::copy(a, a + n, u);
+    DivRem(h, u, n, p, pn);
+    std::fill(a, a + n, Limb{0});
+    hn = Normalized(h, n - pn + 1);
+  } else {
+    // Only where padded: a is below the power, all of it the low part.
+    std::copy(a, a + n, u);
+    std::fill(u + n, u + pn, Limb{0});
+    std::fill(a, a + n, Limb{0});
+  }
+  assert(pad != 0 || hn != 0);
+  SplitChunks(r, u, Normalized(u, pn), k);
+  return k + SplitChunks(r + k, h, hn, pad != 0 ? pad - k : 0);
+}
+
+}  // namespace
+
+std::size_t ToDecimalChunks(Limb* r, Limb* a, std::size_t n) {
+  assert(n == 0 || a[n - 1] != 0);
+  if (n >= ToDecimalChunksLargeFrom) return ShortDivisionChunks(r, a, n);
+  return SplitChunks(r, a, n, 0);
 }
 
 }  // namespace BigArith::Limbs
