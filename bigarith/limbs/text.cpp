@@ -121,7 +121,12 @@ std::size_t SplitChunks(Limb* r, Limb* a, std::size_t n, std::size_t pad) {
   p[0] = DecimalChunk;
   std::size_t pn = 1;
   for (std::size_t i = 1; i < k; ++i) {
-    const Limb carry = Mul1(p, p, pn, DecimalChunk);
+    Limb carry = 0;
+    for (std::size_t j = 0; j < pn; ++j) {
+      const UInt128 t = static_cast<UInt128>(p[j]) * DecimalChunk + carry;
+      p[j] = static_cast<Limb>(t);
+      carry = static_cast<Limb>(t >> 64);
+    }
     if (carry != 0) p[pn++] = carry;
   }
   std::size_t hn = 0;
