@@ -13,10 +13,11 @@ namespace BigArith::Limbs {
 using Detail::Div2By1;
 using Detail::UInt128;
 
-// From this many limbs up ToDecimalChunks splits the number once. Random
-// numbers took, with the split and without: 52 and 33 ns at 4 limbs, 131
-// and 124 at 8, 170 and 171 at 9, 200 and 208 at 10, 240 and 284 at 12,
-// 415 and 486 at 16, 1399 and 1858 at 32, 3937 and 5701 at 56 (one run).
+// From this many limbs up ToDecimalChunks splits a number (SplitChunks).
+// Random numbers took, with one split and without: 52 and 33 ns at 4
+// limbs, 131 and 124 at 8, 170 and 171 at 9, 200 and 208 at 10, 240 and 284
+// at 12, 415 and 486 at 16, 1399 and 1858 at 32, 3937 and 5701 at 56 (one
+// run); splitting the halves again, 1276 at 32 limbs and 3202 at 56.
 constexpr std::size_t SplitChunksFrom = 10;
 
 namespace {
