@@ -1,5 +1,6 @@
 // Decimal text and limbs: digits to limbs by Horner's rule in base 10^16,
-// limbs to base-10^16 digits by repeated short division.
+// limbs to base-10^16 digits by repeated short division, split in parts
+// by long divisions from SplitChunksFrom limbs up.
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -94,10 +95,6 @@ std::size_t ShortDivisionChunks(Limb* r, Limb* a, std::size_t n) {
   return count;
 }
 
-}  // namespace
-
-namespace {
-
 // r := the chunks of a (n limbs, top limb non-zero, or n = 0): exactly pad
 // of them when pad is not 0 (a below 10^(16 pad)), leading zeros included,
 // else as many as a has; returns their number. a is used up (left zero).
@@ -119,6 +116,8 @@ std::size_t SplitChunks(Limb* r, Limb* a, std::size_t n, std::size_t pad) {
   const std::size_t bits = 64 * n - static_cast<std::size_t>(std::countl_zero(a[n - 1]));
   const std::size_t k = pad != 0 ? pad / 2 : bits * 1233 / 4096 / 32;  // log10(2) > 1233 / 4096
   Limb p[ToDecimalChunksLargeFrom], u[ToDecimalChunksLargeFrom + 1], h[ToDecimalChunksLargeFrom];
+  // p = 10^(16 k), by Mul1's loop written out: 80 fewer instructions than
+  // its calls at 255 digits.
   p[0] = DecimalChunk;
   std::size_t pn = 1;
   for (std::size_t i = 1; i < k; ++i) {
@@ -130,17 +129,15 @@ std::size_t SplitChunks(Limb* r, Limb* a, std::size_t n, std::size_t pad) {
     }
     if (carry != 0) p[pn++] = carry;
   }
+  std::copy(a, a + n, u);
+  std::fill(a, a + n, Limb{0});
   std::size_t hn = 0;
   if (n >= pn) {
-    std::copy(a, a + n, u);
     DivRem(h, u, n, p, pn);
-    std::fill(a, a + n, Limb{0});
     hn = Normalized(h, n - pn + 1);
   } else {
     // Only where padded: a is below the power, all of it the low part.
-    std::copy(a, a + n, u);
     std::fill(u + n, u + pn, Limb{0});
-    std::fill(a, a + n, Limb{0});
   }
   assert(pad != 0 || hn != 0);
   SplitChunks(r, u, Normalized(u, pn), k);
