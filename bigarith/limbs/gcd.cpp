@@ -170,39 +170,9 @@ struct Cosequence2 {
   Limb ua, va, ub, vb;
 };
 
-// q = a / b and r = a - q b for a < 2^126 and a >= 3 b > 0; false where q
-// is 2^64 or more.
-inline bool DivideTop(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
-  const Limb bh = static_cast<Limb>(b >> 64);
-  if (bh == 0) {
-    const Limb bl = static_cast<Limb>(b), ah = static_cast<Limb>(a >> 64);
-    if (ah >= bl) return false;
-    Limb rl;
-    q = Detail::Div2By1(ah, static_cast<Limb>(a), bl, rl);
-    r = rl;
-    return true;
-  }
-  // The top 64 bits of b (its top bit set) into the bits of a beside them,
-  // at and bt: that quotient is at least a / b's and above it by less than
-  // 1 + at / bt^2 < 1 + 2^(126 - s) / 2^126 <= 1.5, so by at most 1, and
-  // q b stays below a + b < 2^128.
-  const int s = 64 - std::countl_zero(bh);
-  const UInt128 at = a >> s;
-  Limb rt;
-  q = Detail::Div2By1(static_cast<Limb>(at >> 64), static_cast<Limb>(at), static_cast<Limb>(b >> s),
-                      rt);
-  UInt128 p = static_cast<UInt128>(q) * static_cast<Limb>(b) + (static_cast<UInt128>(q * bh) << 64);
-  if (p > a) {
-    --q;
-    p -= b;
-  }
-  r = a - p;
-  return true;
-}
-
 // q = a / b and r = a - q b for a < 2^126 and a > b > 0, by one 64-bit
-// division instead of DivideTop's 128-bit one: the top 64 bits of a by the
-// bits of b beside them, as / bs. That is never below a / b (which is
+// division instead of a 128-bit one: the top 64 bits of a by the bits of b
+// beside them, as / bs. That is never below a / b (which is
 // below (as + 1) / bs) and nearly always a / b itself; an exact division
 // settles the others, where b's low bits make it one too large. False where
 // b has no bits beside a's top 64: then a / b > 2^63, a quotient no bound
@@ -251,7 +221,7 @@ inline bool TakeQuotient2(Cosequence2& c) {
     nv = c.va + 2 * c.vb;
   } else {
     Limb q;
-    if (!(Subtract ? DivideTop(c.a, c.b, q, r) : DivideTop64(c.a, c.b, q, r))) return false;
+    if (!DivideTop64(c.a, c.b, q, r)) return false;
     const UInt128 w = static_cast<UInt128>(q) * c.vb + c.va;
     if (w >> 63 != 0) return false;
     nv = static_cast<Limb>(w);
