@@ -15,7 +15,6 @@
 namespace {
 
 using BigArith::BigInt;
-using BigArith::Limbs::LehmerDoubleStep;
 using BigArith::Limbs::LehmerMatrix;
 using BigArith::Limbs::LehmerStep;
 using BigArith::Limbs::Limb;
@@ -138,6 +137,42 @@ TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
     mpz_import(Got, Len, -1, sizeof(Limb), 0, 0, G);
     ASSERT_EQ(mpz_cmp(Want, Got), 0) << "trial " << T;
     ASSERT_TRUE(Len >= 1 && G[Len - 1] != 0);
+  }
+}
+
+// Pairs whose top bits are neighbouring Fibonacci numbers, now and then
+// disturbed, over random low limbs: runs of 1s, whose steps' matrices have
+// entries near 2^32, so that two steps' product can reach 2^63, which one
+// pass does not take (the kernel then takes them a pass each).
+TEST_F(GcdGmpTest, KernelOnRunsOfOnesTooLongForOnePass) {
+  Mpz F0, F1, A, B, T, Want, Got;
+  for (int Trial = 0; Trial < 100000; ++Trial) {
+    mpz_set_ui(F0, 1 + Rng() % 3);
+    mpz_set_ui(F1, 1 + Rng() % 2);
+    for (int I = static_cast<int>(Rng() % 120); I > 0; --I) {
+      mpz_add(F0, F0, F1);
+      mpz_swap(F0, F1);
+      if (Rng() % 16 == 0) mpz_addmul_ui(F1, F0, 1 + Rng() % 5);
+    }
+    if (mpz_cmp(F0, F1) > 0) mpz_swap(F0, F1);
+    const std::size_t N = 4 + Rng() % 10;
+    const std::size_t Shift = 64 * N - mpz_sizeinbase(F1, 2) - Rng() % 3;
+    for (mpz_ptr Z : {static_cast<mpz_ptr>(A), static_cast<mpz_ptr>(B)}) {
+      RandomMpz(T, 4 * N);
+      mpz_fdiv_r_2exp(T, T, Shift);
+      mpz_mul_2exp(Z, Z == A ? F1 : F0, Shift);
+      mpz_add(Z, Z, T);
+    }
+    std::vector<Limb> X(N + 1), Y(N + 1);
+    std::size_t XN = 0, YN = 0;
+    mpz_export(X.data(), &XN, -1, sizeof(Limb), 0, 0, A);
+    mpz_export(Y.data(), &YN, -1, sizeof(Limb), 0, 0, B);
+    if (YN == 0) continue;
+    mpz_gcd(Want, A, B);
+    std::size_t Len = 0;
+    const Limb* G = BigArith::Limbs::Gcd(X.data(), XN, Y.data(), YN, Len);
+    mpz_import(Got, Len, -1, sizeof(Limb), 0, 0, G);
+    ASSERT_EQ(mpz_cmp(Want, Got), 0) << "trial " << Trial;
   }
 }
 
@@ -288,183 +323,139 @@ TEST(LehmerStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
   }
 }
 
-// The double step against the bounds worked out in whole numbers: on the
-// 126-bit pair (a, b) with a > b, the number of leading quotients whose
-// bounds hold and the magnitudes of their cofactors (u0, v0, u1, v1).
-unsigned ReferenceDoubleStep(mpz_srcptr A, mpz_srcptr B, Mpz (&M)[4]) {
-  Mpz X, Y, Ua, Va, Ub, Vb, Q, R, Nu, Nv, T, Bound;
-  mpz_set(X, A);
-  mpz_set(Y, B);
-  mpz_set_ui(Ua, 1);
-  mpz_set_ui(Vb, 1);
-  unsigned K = 0;
-  for (;; ++K) {
-    mpz_fdiv_qr(Q, R, X, Y);
-    mpz_set(Nu, Ua);
-    mpz_addmul(Nu, Q, Ub);
-    mpz_set(Nv, Va);
-    mpz_addmul(Nv, Q, Vb);
-    const bool Odd = K % 2 == 0;  // quotient K + 1
-    mpz_sub(T, Y, R);
-    mpz_add(Bound, Odd ? Ub : Vb, Odd ? Nu : Nv);
-    if (mpz_cmp(R, Odd ? Nv : Nu) < 0 || mpz_cmp(T, Bound) < 0) break;
-    mpz_swap(X, Y);
-    mpz_swap(Y, R);
-    mpz_swap(Ua, Ub);
-    mpz_swap(Va, Vb);
-    mpz_swap(Ub, Nu);
-    mpz_swap(Vb, Nv);
-  }
-  mpz_set(M[0], Ua);
-  mpz_set(M[1], Va);
-  mpz_set(M[2], Ub);
-  mpz_set(M[3], Vb);
-  return K;
+// A's magnitude as N limbs (zero above it), for A of at most N limbs.
+std::vector<Limb> LimbsOf(mpz_srcptr A, std::size_t N) {
+  std::vector<Limb> X(N);
+  if (mpz_size(A) <= N) mpz_export(X.data(), nullptr, -1, sizeof(Limb), 0, 0, A);
+  return X;
 }
 
-// LehmerDoubleStep on the 126-bit pair A > B: the same count and matrix as
-// the reference, every entry below 2^63, and Euclid's own remainders of
-// whole numbers with A and B as their top bits for the low limbs given;
-// by division or by subtraction alike.
-::testing::AssertionResult DoubleStepHolds(mpz_srcptr A, mpz_srcptr B) {
-  Limb W[2][2] = {};
-  mpz_export(W[0], nullptr, -1, sizeof(Limb), 0, 0, A);
-  mpz_export(W[1], nullptr, -1, sizeof(Limb), 0, 0, B);
-  LehmerMatrix M{}, S{};
-  const unsigned K = LehmerDoubleStep(W[0][1], W[0][0], W[1][1], W[1][0], M);
-  if (LehmerDoubleStep(W[0][1], W[0][0], W[1][1], W[1][0], S, true) != K ||
-      (K != 0 && !SameMatrix(M, S)))
-    return ::testing::AssertionFailure()
-           << "by subtraction otherwise than by division on " << mpz_get_str(nullptr, 16, A) << ", "
-           << mpz_get_str(nullptr, 16, B);
-  Mpz Want[4];
-  const unsigned KWant = ReferenceDoubleStep(A, B, Want);
-  if (K != KWant)
-    return ::testing::AssertionFailure()
-           << K << " quotients taken, the bounds allow " << KWant << " on "
-           << mpz_get_str(nullptr, 16, A) << ", " << mpz_get_str(nullptr, 16, B);
-  if (K == 0) return ::testing::AssertionSuccess();
-  const Limb Got[4] = {M.u0, M.v0, M.u1, M.v1};
-  for (int I = 0; I < 4; ++I) {
-    if (Got[I] >> 63 != 0) return ::testing::AssertionFailure() << "an entry of 2^63 or more";
-    if (mpz_cmp_ui(static_cast<mpz_srcptr>(Want[I]), Got[I]) != 0)
-      return ::testing::AssertionFailure() << "entry " << I;
-  }
-  const Limb Ones = ~Limb{0};
-  const Limb Lows[][2] = {{0, 0}, {Ones, Ones}, {0, Ones}, {Ones, 0}};
-  for (const auto& Low : Lows) {
-    Mpz X, Y;
-    mpz_mul_2exp(X, A, 64);
-    mpz_add_ui(X, X, Low[0]);
-    mpz_mul_2exp(Y, B, 64);
-    mpz_add_ui(Y, Y, Low[1]);
-    if (!GivesEuclidsPair(X, Y, M, K))
-      return ::testing::AssertionFailure() << K << " steps: not Euclid's pair for some low bits";
-  }
-  return ::testing::AssertionSuccess();
+// (X, Y) := the pair that the matrix M of a step takes to (X1, Y1): X = v1 X1
+// + v0 Y1 and Y = u1 X1 + u0 Y1, the inverse of s [[u0, -v0], [-u1, v1]].
+void Before(mpz_ptr X, mpz_ptr Y, const LehmerMatrix& M, mpz_srcptr X1, mpz_srcptr Y1) {
+  mpz_mul_ui(X, X1, M.v1);
+  mpz_addmul_ui(X, Y1, M.v0);
+  mpz_mul_ui(Y, X1, M.u1);
+  mpz_addmul_ui(Y, Y1, M.u0);
 }
 
-// Random pairs, long runs of small quotients, and pairs built from their
-// quotients with the remainders after the last one on its bounds, at, one
-// above and one below each, where the cofactors are near 2^63 and the
-// remainders near 2^64: the step must stop exactly where the bounds do.
-TEST(LehmerDoubleStep, TakesExactlyTheQuotientsTheBoundsAllow) {
+// A single step's matrix on random top bits, a quarter of them with a long
+// run of small quotients (entries near 2^32); k = 0 when it took nothing.
+unsigned RandomStep(std::mt19937_64& Rng, LehmerMatrix& M) {
+  Limb a = Rng() | Limb{1} << 63, b = Rng() % 4 == 0 ? a - (Rng() >> (Rng() % 64)) : Rng();
+  if (b > a) std::swap(a, b);
+  return LehmerStep(a, b, M);
+}
+
+// TopBitsAfter against the whole results: where it answers, its bits are
+// those of x' and y' at x''s top bit. The pairs are built backwards from
+// their results (x', y'), each random or with a low part, from the top
+// limbs' bottom up to x''s top 64 bits, within 2^(64 (n - 4) + 34) of 0 or
+// of the top bits' unit, so that the limbs TopBitsAfter does not read
+// decide whether the top bits borrow or carry: those it must refuse, for
+// either number. Some y' are that small as a whole.
+TEST(TopBitsAfter, ExactOrRefusedAgainstTheWholeResult) {
   std::mt19937_64 Rng(TestSupport::TestSeed());
-  Mpz A, B, T, Top;
-  mpz_setbit(Top, 126);
-  auto Random126 = [&](mpz_ptr Z, unsigned Bits) {
-    mpz_set_ui(Z, Rng());
-    mpz_mul_2exp(Z, Z, 64);
-    mpz_add_ui(Z, Z, Rng());
-    mpz_fdiv_r_2exp(Z, Z, Bits);
-  };
-  for (int Trial = 0; Trial < 30000; ++Trial) {
-    Random126(A, 126);
-    mpz_setbit(A, 125);
-    Random126(T, 1 + Rng() % 126);
-    if (Trial % 4 == 1) {
-      mpz_sub(B, A, T);  // a long run of small quotients
-    } else {
-      mpz_set(B, T);
+  Mpz X1, Y1, X, Y, T, E, Want;
+  int Tried[8] = {}, Refused[8] = {};
+  for (int Trial = 0; Trial < 40000; ++Trial) {
+    LehmerMatrix M{};
+    const unsigned K = RandomStep(Rng, M);
+    if (K == 0) continue;
+    const std::size_t N = 4 + Rng() % 6;
+    // x' of H + 64 bits, so that x = v1 x' + v0 y' < 2^33 x' fits N limbs,
+    // and H at least 33 bits above the top limbs' bottom.
+    const std::size_t H = 64 * N - 97 - Rng() % 60, Bottom = 64 * (N - 4);
+    const unsigned Kind = Trial % 8;  // bit 0: x' near, bit 1: y' near, 4..7: y' small
+    for (mpz_ptr Z : {static_cast<mpz_ptr>(X1), static_cast<mpz_ptr>(Y1)}) {
+      const bool IsX = Z == X1, NearUnit = (Kind >> (IsX ? 0 : 1) & 1) != 0;
+      mpz_set_ui(T, IsX ? Rng() | Limb{1} << 63 : Kind >= 4 ? 0 : Rng());
+      mpz_mul_2exp(Z, T, H);
+      std::vector<Limb> Uniform(H / 64 + 1);  // no runs of zeros or ones
+      for (Limb& L : Uniform)
+        L = Rng();
+      mpz_import(E, Uniform.size(), -1, sizeof(Limb), 0, 0, Uniform.data());
+      mpz_fdiv_r_2exp(E, E, NearUnit || (!IsX && Kind >= 4) ? Bottom + 2 + Rng() % 33 : H);
+      if (NearUnit && Rng() % 2 != 0 && mpz_sgn(static_cast<mpz_srcptr>(T)) > 0) {
+        mpz_sub(Z, Z, E);
+      } else {
+        mpz_add(Z, Z, E);
+      }
     }
-    if (mpz_cmp(B, A) >= 0 || mpz_sgn(static_cast<mpz_srcptr>(B)) <= 0) continue;
-    ASSERT_TRUE(DoubleStepHolds(A, B));
+    if (mpz_cmp(Y1, X1) >= 0) continue;
+    Before(X, Y, M, X1, Y1);
+    ASSERT_LE(mpz_size(X), N);
+    std::vector<Limb> XL = LimbsOf(X, N), YL = LimbsOf(Y, N);
+    {  // the pair built is the one the matrix takes to (x', y')
+      std::vector<Limb> XA = XL, YA = YL;
+      BigArith::Limbs::ApplyLehmer(XA.data(), YA.data(), N, M, K % 2 != 0);
+      ASSERT_EQ(XA, LimbsOf(X1, N));
+      ASSERT_EQ(YA, LimbsOf(Y1, N));
+    }
+    Limb a = 0, b = 0;
+    const bool Sure = BigArith::Limbs::TopBitsAfter(XL.data(), YL.data(), N, M, K % 2 != 0, a, b);
+    ++Tried[Kind];
+    Refused[Kind] += !Sure;
+    if (!Sure) continue;
+    const std::size_t Shift = mpz_sizeinbase(X1, 2) - 64;
+    mpz_fdiv_q_2exp(Want, X1, Shift);
+    ASSERT_EQ(a, mpz_get_ui(Want)) << "trial " << Trial << ", kind " << Kind;
+    mpz_fdiv_q_2exp(Want, Y1, Shift);
+    ASSERT_EQ(b, mpz_get_ui(Want)) << "trial " << Trial << ", kind " << Kind;
   }
-  // Built from the bottom: cofactors u, v of the quotients so far, the last
-  // quotient's bounds met with equality or missed or passed by one.
-  for (int Trial = 0; Trial < 30000; ++Trial) {
-    std::vector<Limb> Q;
-    Mpz U[2], V[2], C;  // cofactors at i - 1 and i
-    mpz_set_ui(U[0], 1);
-    mpz_set_ui(V[1], 1);
-    const unsigned Stop = 40 + Rng() % 24;  // bits of v at the quotient on trial
-    while (mpz_sizeinbase(V[1], 2) < Stop) {
-      const Limb R = Rng() % 16;
-      Q.push_back(R < 8 ? 1 : R < 11 ? 2 : R < 14 ? 3 + Rng() % 5 : 8 + Rng() % 1000);
-      mpz_set(C, U[0]);
-      mpz_addmul_ui(C, U[1], Q.back());
-      mpz_swap(U[0], U[1]);
-      mpz_swap(U[1], C);
-      mpz_set(C, V[0]);
-      mpz_addmul_ui(C, V[1], Q.back());
-      mpz_swap(V[0], V[1]);
-      mpz_swap(V[1], C);
-    }
-    // Quotient n = Q.size() leaves a_n+1 with cofactors U[1], V[1]; odd n
-    // subtracts v, even n u.
-    const bool Odd = Q.size() % 2 != 0;
-    Mpz Last0, Last1;
-    mpz_set(Last0, Odd ? V[1] : U[1]);
-    mpz_add(Last1, Odd ? U[0] : V[0], Odd ? U[1] : V[1]);
-    const int D0 = static_cast<int>(Rng() % 3) - 1, D1 = static_cast<int>(Rng() % 3) - 1;
-    if (D0 < 0) mpz_sub_ui(Last0, Last0, 1);
-    if (D0 > 0) mpz_add_ui(Last0, Last0, 1);
-    mpz_add(Last1, Last1, Last0);
-    if (D1 < 0) mpz_sub_ui(Last1, Last1, 1);
-    if (D1 > 0) mpz_add_ui(Last1, Last1, 1 + (Trial % 2 ? Rng() % 4096 : 0));
-    if (mpz_sgn(static_cast<mpz_srcptr>(Last0)) <= 0 || mpz_cmp(Last1, Last0) <= 0) continue;
-    mpz_set(A, Last1);
-    mpz_set(B, Last0);
-    for (std::size_t I = Q.size(); I-- > 0;) {
-      mpz_addmul_ui(B, A, Q[I]);
-      mpz_swap(A, B);
-    }
-    if (mpz_cmp(A, Top) >= 0) continue;
-    ASSERT_TRUE(DoubleStepHolds(A, B));
-  }
+  // Random pairs are answered (a refusal is a chance of about 2^-30), and
+  // each kind of pair near a unit is refused at times.
+  EXPECT_GT(Tried[0], 1000);
+  EXPECT_EQ(Refused[0], 0);
+  for (const unsigned Kind : {1, 2, 4})
+    EXPECT_GT(Refused[Kind], 0) << "kind " << Kind;
 }
 
-// A quotient estimated from a's top 64 bits and b's bits beside them is one
-// too large where b's lower bits pull a / b below the estimate: a = as 2^62
-// and b = bs 2^62 + beta, with as a multiple of bs. Here the first quotient
-// is too large for the single step, and the bounds allow it.
-TEST(LehmerDoubleStep, TakesTheQuotientBelowItsEstimate) {
+// ComposeLehmer against the product in whole numbers: the same entries,
+// refused exactly where one reaches 2^63; and the matrix it gives takes a
+// pair built backwards through both steps to where they lead.
+TEST(ComposeLehmer, IsBothStepsAndRefusesEntriesOf2To63) {
   std::mt19937_64 Rng(TestSupport::TestSeed());
-  Mpz A, B;
-  for (int Trial = 0; Trial < 1000; ++Trial) {
-    const Limb Bs = (Rng() >> 40) | Limb{1} << 23;       // 24 bits
-    const Limb Q = (Limb{1} << 63) / Bs + Rng() % 1000;  // as = Q Bs has 64 bits
-    mpz_set_ui(A, Q * Bs);
-    mpz_mul_2exp(A, A, 62);
-    mpz_set_ui(B, Bs);
-    mpz_mul_2exp(B, B, 62);
-    mpz_add_ui(B, B, 1 + Rng() % (Limb{1} << 40));
-    ASSERT_TRUE(DoubleStepHolds(A, B));
+  Mpz P[4], T, X, Y, X1, Y1, X2, Y2;
+  int Refused = 0, Composed = 0;
+  for (int Trial = 0; Trial < 40000; ++Trial) {
+    LehmerMatrix First{}, Second{};
+    const unsigned K1 = RandomStep(Rng, First), K2 = RandomStep(Rng, Second);
+    if (K1 == 0 || K2 == 0) continue;
+    // [[u0, v0], [u1, v1]] magnitudes: second's row times first's columns.
+    const Limb Rows[2][2] = {{Second.u0, Second.v0}, {Second.u1, Second.v1}};
+    const Limb Cols[2][2] = {{First.u0, First.u1}, {First.v0, First.v1}};
+    bool Over = false;
+    for (int I = 0; I < 4; ++I) {
+      mpz_set_ui(P[I], Rows[I / 2][0]);
+      mpz_mul_ui(P[I], P[I], Cols[I % 2][0]);
+      mpz_set_ui(T, Rows[I / 2][1]);
+      mpz_addmul_ui(P[I], T, Cols[I % 2][1]);
+      Over |= mpz_sizeinbase(P[I], 2) > 63;
+    }
+    LehmerMatrix Both{1, 2, 3, 4};
+    const bool Done = BigArith::Limbs::ComposeLehmer(First, Second, Both);
+    ASSERT_EQ(Done, !Over) << "trial " << Trial;
+    if (!Done) {
+      ++Refused;
+      continue;
+    }
+    ++Composed;
+    const Limb Got[4] = {Both.u0, Both.v0, Both.u1, Both.v1};
+    for (int I = 0; I < 4; ++I)
+      ASSERT_EQ(mpz_cmp_ui(static_cast<mpz_srcptr>(P[I]), Got[I]), 0) << "entry " << I;
+    TestSupport::ToMpz(X2, 1, TestSupport::RandomWords(Rng, 12));
+    TestSupport::ToMpz(Y2, 1, TestSupport::RandomWords(Rng, 11));
+    Before(X1, Y1, Second, X2, Y2);
+    Before(X, Y, First, X1, Y1);
+    const std::size_t N = mpz_size(X) + 1;
+    std::vector<Limb> XL = LimbsOf(X, N), YL = LimbsOf(Y, N);
+    BigArith::Limbs::ApplyLehmer(XL.data(), YL.data(), N, Both, (K1 + K2) % 2 != 0);
+    ASSERT_EQ(XL, LimbsOf(X2, N));
+    ASSERT_EQ(YL, LimbsOf(Y2, N));
   }
-}
-
-// Nothing to take: b zero or not below a, a first quotient of 2^64 or more.
-TEST(LehmerDoubleStep, TakesNothingWhenTheFirstQuotientIsUncertain) {
-  LehmerMatrix M{};
-  const Limb Top = Limb{1} << 61;
-  for (const bool Subtract : {false, true}) {
-    EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, 0, M, Subtract), 0u);
-    EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 5, M, Subtract), 0u);
-    EXPECT_EQ(LehmerDoubleStep(Top, 5, Top, 6, M, Subtract), 0u);
-    EXPECT_EQ(LehmerDoubleStep(Top, 5, 0, Top, M, Subtract), 0u);
-    EXPECT_EQ(LehmerDoubleStep(Top + 7, 0, 0, Top + 7, M, Subtract), 0u);
-    EXPECT_EQ(LehmerDoubleStep(Top, 0, 0, 3, M, Subtract), 0u);
-  }
+  EXPECT_GT(Refused, 0);
+  EXPECT_GT(Composed, Refused);
 }
 
 }  // namespace

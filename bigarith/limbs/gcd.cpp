@@ -1,8 +1,9 @@
 // The greatest common divisor on 64-bit limbs: Euclid's remainder sequence
 // taken many quotients at a time by Lehmer's method. The quotients are
-// worked out on the top 64 bits of both numbers (126 bits for long ones),
-// together with the matrix that maps the pair to the pair so many steps on;
-// the matrix is then applied to the whole numbers in one pass. Jebelean's condition stops each
+// worked out on the top 64 bits of both numbers, together with the matrix
+// that maps the pair to the pair so many steps on; the matrix is then
+// applied to the whole numbers in one pass, for two such steps at a time
+// where the numbers are long enough. Jebelean's condition stops each
 // batch while its quotients are certain to be the whole numbers' own, so
 // every pair the loop meets is a pair of Euclid's sequence, and the result
 // is its last non-zero remainder exactly.
@@ -163,79 +164,6 @@ inline bool TakeQuotient(Cosequence& c) {
   return true;
 }
 
-// The double step's state: the pair (a_i-1, a_i) on 128 bits and the
-// magnitudes of their cofactors, each below 2^63.
-struct Cosequence2 {
-  UInt128 a, b;
-  Limb ua, va, ub, vb;
-};
-
-// q = a / b and r = a - q b for a < 2^126 and a > b > 0, by one 64-bit
-// division instead of a 128-bit one: the top 64 bits of a by the bits of b
-// beside them, as / bs. That is never below a / b (which is
-// below (as + 1) / bs) and nearly always a / b itself; an exact division
-// settles the others, where b's low bits make it one too large. False where
-// b has no bits beside a's top 64: then a / b > 2^63, a quotient no bound
-// allows (otherwise a / b < 2^64).
-inline bool DivideTop64(UInt128 a, UInt128 b, Limb& q, UInt128& r) {
-  const Limb ah = static_cast<Limb>(a >> 64);
-  if (ah == 0) {
-    q = static_cast<Limb>(a) / static_cast<Limb>(b);
-    r = static_cast<Limb>(a) % static_cast<Limb>(b);
-    return true;
-  }
-  const int s = 64 - std::countl_zero(ah);
-  const Limb as = static_cast<Limb>(a >> s), bs = static_cast<Limb>(b >> s);
-  if (bs == 0) return false;
-  q = as / bs;
-  // q <= as / bs < 2 a / b, so q b < 2 a < 2^127.
-  const UInt128 p = static_cast<UInt128>(q) * b;
-  if (p > a) [[unlikely]] {
-    q = static_cast<Limb>(a / b);
-    r = a - q * b;
-    return true;
-  }
-  r = a - p;
-  return true;
-}
-
-// TakeQuotient on the double step's state, with a > b on entry. Every
-// quotient the bounds allow leaves cofactors below 2^63 (see
-// LehmerDoubleStep), so a quotient whose cofactor would reach 2^63 is one
-// they refuse; v's cofactors are the larger, so only they are checked (a
-// quotient of 2^63 or more makes them so, vb being at least 1). Subtract as
-// for TakeQuotient.
-template <bool Odd, bool Subtract>
-inline bool TakeQuotient2(Cosequence2& c) {
-  UInt128 r;
-  Limb nu, nv;
-  const UInt128 d = c.a - c.b;
-  if (Subtract && d < c.b) {
-    r = d;
-    nu = c.ua + c.ub;
-    nv = c.va + c.vb;
-  } else if (Subtract && d - c.b < c.b) {
-    if (c.vb >> 62 != 0) return false;
-    r = d - c.b;
-    nu = c.ua + 2 * c.ub;
-    nv = c.va + 2 * c.vb;
-  } else {
-    Limb q;
-    if (!DivideTop64(c.a, c.b, q, r)) return false;
-    const UInt128 w = static_cast<UInt128>(q) * c.vb + c.va;
-    if (w >> 63 != 0) return false;
-    nv = static_cast<Limb>(w);
-    nu = c.ua + q * c.ub;
-  }
-  // The bounds are below 2^64, and the remainders mostly far above it.
-  const UInt128 e = c.b - r;
-  const Limb rb = Odd ? nv : nu, eb = Odd ? c.ub + nu : c.vb + nv;
-  if ((r >> 64 == 0 && static_cast<Limb>(r) < rb) || (e >> 64 == 0 && static_cast<Limb>(e) < eb))
-    return false;
-  c = {c.b, r, c.ub, c.vb, nu, nv};
-  return true;
-}
-
 // The single step, each quotient as TakeQuotient<.., Subtract> takes it.
 template <bool Subtract>
 unsigned Step(Limb a, Limb b, LehmerMatrix& m) {
@@ -271,49 +199,66 @@ unsigned Step(Limb a, Limb b, LehmerMatrix& m) {
   return k;
 }
 
-// The double step likewise.
-template <bool Subtract>
-unsigned DoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m) {
-  // The bounds as in Step. With a_0 < 2^126 they keep every matrix
-  // below 2^63: a_0 = |v_i+1| a_i + |v_i| a_i+1, and once quotient i is
-  // taken both cofactors at i+1 are at most a_i (the subtracted one at most
-  // a_i+1 < a_i, the other below a_i - a_i+1), so |v_i+1|^2 <= a_0; the u
-  // cofactors are no larger.
-  assert(ah >> 62 == 0);
-  const UInt128 a = static_cast<UInt128>(ah) << 64 | al, b = static_cast<UInt128>(bh) << 64 | bl;
-  if (b == 0 || b >= a) return 0;
-  // The first quotients by the single step on the top 64 bits, which are
-  // certain for any lower bits, so also those of (a, b) itself: its matrix
-  // gives the pair so many steps on exactly (modulo 2^128, where it lies
-  // below a), and the rest goes on from there on all 126 bits.
-  LehmerMatrix m1;
-  unsigned k = Step<Subtract>(static_cast<Limb>(a >> 62), static_cast<Limb>(b >> 62), m1);
-  Cosequence2 c{a, b, 1, 0, 0, 1};
-  if (k != 0) {
-    const UInt128 x = m1.u0 * a - m1.v0 * b, y = m1.v1 * b - m1.u1 * a;
-    c = {k % 2 != 0 ? -x : x, k % 2 != 0 ? -y : y, m1.u0, m1.v0, m1.u1, m1.v1};
-    if (k % 2 != 0) {
-      if (!TakeQuotient2<false, Subtract>(c)) {
-        m = m1;
-        return k;
-      }
-      ++k;
-    }
-  }
-  for (;;) {
-    if (!TakeQuotient2<true, Subtract>(c)) break;
-    ++k;
-    if (!TakeQuotient2<false, Subtract>(c)) break;
-    ++k;
-  }
-  if (k != 0) m = {c.ua, c.va, c.ub, c.vb};
-  return k;
+// Bits h to h+63 of the four limbs w where they are certain to be those of
+// w + d for any |d| <= 2^32, h >= 64: when the 64 bits below them are
+// neither below 2^32 nor above 2^64 - 2^32, adding d borrows nothing from
+// bit h and carries nothing into it.
+bool CertainBitsAt(const Limb* w, std::size_t h, Limb& bits) {
+  bits = BitsAt(w, 4, h);
+  const Limb below = BitsAt(w, 4, h - 64);
+  return below >> 32 != 0 && ~below >> 32 != 0;
 }
 
 }  // namespace
 
-unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m, bool subtract) {
-  return subtract ? DoubleStep<true>(ah, al, bh, bl, m) : DoubleStep<false>(ah, al, bh, bl, m);
+bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
+                  Limb& a, Limb& b) {
+  assert(n >= 4);
+  // The top four limbs of s (u0 x - v0 y) and s (v1 y - u1 x), as Apply
+  // works them out, with no carry from below. The limbs below add
+  // s (u0 x_lo - v0 y_lo) / 2^(64 (n - 4)) to the first, which lies within
+  // max(u0, v0) <= 2^32 of zero, and likewise to the second: the windows
+  // are the results' top limbs to within 2^32.
+  Limb wx[4], wy[4];
+  Int128 cx = 0, cy = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Limb xi = x[n - 4 + i], yi = y[n - 4 + i];
+    const Int128 px = static_cast<Int128>(static_cast<UInt128>(m.u0) * xi) -
+                      static_cast<Int128>(static_cast<UInt128>(m.v0) * yi);
+    const Int128 py = static_cast<Int128>(static_cast<UInt128>(m.v1) * yi) -
+                      static_cast<Int128>(static_cast<UInt128>(m.u1) * xi);
+    cx += odd ? -px : px;
+    cy += odd ? -py : py;
+    wx[i] = static_cast<Limb>(cx);
+    wy[i] = static_cast<Limb>(cy);
+    cx >>= 64;
+    cy >>= 64;
+  }
+  // x's window lies in [2^159, 2^256): x' >= x / 2^33 (x = v1 x' + v0 y'
+  // with y' < x'), at least 2^159 there, and x' is y (one quotient: its
+  // window has no error) or at most x / 2. y''s window is below 2^32 only
+  // where y' is within 2^32 of zero there, and is then refused as
+  // uncertain below: as four limbs it is all ones (or zeros) above bit 32.
+  assert(cx == 0 && (wx[3] != 0 || wx[2] >> 31 != 0));
+  static_cast<void>(cy);
+  const std::size_t h = wx[3] != 0 ? 192 - static_cast<std::size_t>(std::countl_zero(wx[3]))
+                                   : 128 - static_cast<std::size_t>(std::countl_zero(wx[2]));
+  return CertainBitsAt(wx, h, a) && CertainBitsAt(wy, h, b);
+}
+
+bool ComposeLehmer(const LehmerMatrix& first, const LehmerMatrix& second, LehmerMatrix& m) {
+  // As signed matrices, s [[u0, -v0], [-u1, v1]]; the product's entries
+  // keep the pattern of signs, so the magnitudes are sums of products.
+  const auto dot = [](Limb p, Limb q, Limb r, Limb t) {
+    return static_cast<UInt128>(p) * q + static_cast<UInt128>(r) * t;
+  };
+  const UInt128 u0 = dot(second.u0, first.u0, second.v0, first.u1);
+  const UInt128 v0 = dot(second.u0, first.v0, second.v0, first.v1);
+  const UInt128 u1 = dot(second.u1, first.u0, second.v1, first.u1);
+  const UInt128 v1 = dot(second.u1, first.v0, second.v1, first.v1);
+  if ((u0 | v0 | u1 | v1) >> 63 != 0) return false;
+  m = {static_cast<Limb>(u0), static_cast<Limb>(v0), static_cast<Limb>(u1), static_cast<Limb>(v1)};
+  return true;
 }
 
 void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {
@@ -337,8 +282,7 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
 #endif
   // Whether the steps take small quotients by subtraction (see
   // TakeQuotient): when the last step took as many quotients as only long
-  // runs of 1s give (random pairs give 17 or so in a single step, 37 or so
-  // in a double one; Fibonacci pairs 46 and 91).
+  // runs of 1s give (random pairs give 17 or so, Fibonacci pairs 46).
   bool subtract = false;
   for (;;) {
     if (yn >= Detail::HalfGcdThreshold) {
@@ -364,18 +308,28 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     unsigned k = 0;
     if (xn <= yn + 1) {
       const std::size_t bits = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1]));
-      if (xn >= DoubleStepFrom) {
-        // The top 126 bits of x, and the bits of y beside them.
-        const std::size_t h = bits - 126;
-        k = LehmerDoubleStep(BitsAt(x, xn, h + 64), BitsAt(x, xn, h), BitsAt(y, yn, h + 64),
-                             BitsAt(y, yn, h), m, subtract);
-        subtract = k >= 60;
-      } else {
-        // The top 64 bits of x, and the bits of y beside them.
-        const std::size_t h = bits - 64;
-        k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m, subtract);
-        subtract = k >= 30;
+      // The top 64 bits of x, and the bits of y beside them.
+      const std::size_t h = bits - 64;
+      k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m, subtract);
+      unsigned last = k;
+      if (k != 0 && xn >= PairedStepFrom) {
+        // A second step on the top bits of the pair the first leads to,
+        // worked out from the top limbs, and one pass for both.
+        for (std::size_t i = yn; i < xn; ++i)
+          y[i] = 0;
+        yn = xn;
+        Limb a, b;
+        LehmerMatrix second, both;
+        if (TopBitsAfter(x, y, xn, m, k % 2 != 0, a, b)) {
+          if (const unsigned k2 = LehmerStep(a, b, second, k >= 30);
+              k2 != 0 && ComposeLehmer(m, second, both)) {
+            m = both;
+            k += k2;
+            last = k2;
+          }
+        }
       }
+      subtract = last >= 30;
     }
     if (k == 0) {
       // The first quotient is too large (or too uncertain) for the top bits:

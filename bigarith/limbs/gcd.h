@@ -34,24 +34,33 @@ struct LehmerMatrix {
 };
 unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m, bool subtract = false);
 
-// The same on 128 top bits, a = ah 2^64 + al and b = bh 2^64 + bl, with
-// a < 2^126: every entry below 2^63, so that one pass of the matrix over the
-// numbers takes about 63 bits off them instead of 31. Returns 0 also when
-// b >= a.
-unsigned LehmerDoubleStep(Limb ah, Limb al, Limb bh, Limb bl, LehmerMatrix& m,
-                          bool subtract = false);
+// Gcd takes two steps a pass from this many limbs in the larger number:
+// the first step on the top bits of the numbers, the second on the top
+// bits of the pair the first leads to, which TopBitsAfter works out from the
+// top four limbs. The pass then applies the product of the two matrices.
+// That halves the passes against one step a pass, and each quotient costs a
+// 64-bit division where the 126-bit step it replaces took a 128-bit
+// remainder beside one: 18 % less time at 1000 digits, 12 % at 5000, 4 % at
+// 255 (bigarith_bench).
+inline constexpr std::size_t PairedStepFrom = 4;
 
-// Gcd takes the double step from this many limbs in the larger number.
-// Below it the single step's cheaper quotients outweigh the passes saved
-// (a 64-bit division each against a 128-bit remainder beside one): from 6
-// or 10 limbs up the 255-digit gcd took 19 and 11 % more time; from 16, 24
-// or 40 limbs up the 1000- and 5000-digit ones are within 1 to 4 %
-// (bigarith_bench).
-inline constexpr std::size_t DoubleStepFrom = 16;
+// The top 64 bits a of x' and the bits b of y' beside them, where (x', y')
+// is what the matrix m (of k quotients, odd: k odd) takes the n >= 4 limbs
+// x and y to, worked out from the top four limbs of each; false where the
+// limbs below could change them. On a true return a = x' >> h and
+// b = y' >> h for the h at which a's top bit is set.
+bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
+                  Limb& a, Limb& b);
+
+// m := the matrix of first's quotients followed by second's (a step taken
+// on the pair first leads to); false, leaving m alone, where an entry
+// would reach 2^63, beyond what ApplyLehmer takes.
+bool ComposeLehmer(const LehmerMatrix& first, const LehmerMatrix& second, LehmerMatrix& m);
 
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
-// odd, +1 otherwise, for a matrix of either step; both results are known
-// to be non-negative and below 2^(64 n). On mulx where the processor has it.
+// odd, +1 otherwise, for a matrix with entries below 2^63 (a step's or two
+// steps' composed); both results are known to be non-negative and below
+// 2^(64 n). On mulx where the processor has it.
 void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd);
 
 }  // namespace BigArith::Limbs
