@@ -29,60 +29,93 @@ __extension__ typedef __int128 Int128;
 // 2^(64 n). The entries are below 2^63, so each limb's sum fits 128 signed
 // bits.
 #if defined(__x86_64__)
-// One limb of ApplyMulx: r1 = a x - b y into O1, r2 = c y - d x into O2,
-// each a 128-bit difference of two products with its signed carry added.
-#define BIGARITH_APPLY_MULX(O1, O2)                                                        \
-  __asm__ volatile(                                                                        \
-      "1:\n\t"                                                                             \
-      "movq (%[x],%[i],8), %%rdx\n\t"                                                      \
-      "mulxq %[a], %[l1], %[h1]\n\t"                                                       \
-      "mulxq %[d], %[l2], %[h2]\n\t"                                                       \
-      "movq (%[y],%[i],8), %%rdx\n\t"                                                      \
-      "mulxq %[b], %[l3], %[h3]\n\t"                                                       \
-      "subq %[l3], %[l1]\n\t"                                                              \
-      "sbbq %[h3], %[h1]\n\t"                                                              \
-      "mulxq %[c], %[l3], %[h3]\n\t"                                                       \
-      "subq %[l2], %[l3]\n\t"                                                              \
-      "sbbq %[h2], %[h3]\n\t"                                                              \
-      "movq %[c1], %[t]\n\t"                                                               \
-      "sarq $63, %[t]\n\t"                                                                 \
-      "addq %[c1], %[l1]\n\t"                                                              \
-      "adcq %[t], %[h1]\n\t"                                                               \
-      "movq %[c2], %[t]\n\t"                                                               \
-      "sarq $63, %[t]\n\t"                                                                 \
-      "addq %[c2], %[l3]\n\t"                                                              \
-      "adcq %[t], %[h3]\n\t"                                                               \
-      "movq %[l1], (%[" O1                                                                 \
-      "],%[i],8)\n\t"                                                                      \
-      "movq %[l3], (%[" O2                                                                 \
-      "],%[i],8)\n\t"                                                                      \
-      "movq %[h1], %[c1]\n\t"                                                              \
-      "movq %[h3], %[c2]\n\t"                                                              \
-      "incq %[i]\n\t"                                                                      \
-      "cmpq %[n], %[i]\n\t"                                                                \
-      "jb 1b"                                                                              \
-      : [l1] "=&r"(l1), [h1] "=&r"(h1), [l2] "=&r"(l2), [h2] "=&r"(h2), [l3] "=&r"(l3),    \
-        [h3] "=&r"(h3), [t] "=&r"(t), [c1] "+r"(c1), [c2] "+r"(c2), [i] "+r"(i)            \
-      : [x] "r"(x), [y] "r"(y), [n] "m"(n), [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d) \
-      : "rdx", "cc", "memory")
+// One limb of ApplyMulx at byte offset OFF from the index: r1 = a x - b y
+// into O1 and r2 = c y - d x into O2 (x and y, or y and x), as the
+// unsigned sums a x + b ~y and c y + d ~x (~ the limb's complement) with
+// the carries CIN1 and CIN2 in, whose high limbs (the carries out) go to
+// COUT1 and COUT2. Over n limbs, ~y = 2^(64 n) - 1 - y, so
+// a x + b ~y + b = a x - b y + b 2^(64 n): with b and d as the first carries
+// in, the n limbs are the differences', and the last carries out are b and
+// d again. Every limb's sum stays below 2^128 (a, b < 2^63), so each carry
+// is one limb, with no sign.
+// clang-format off
+#define BIGARITH_APPLY_LIMB(OFF, O1, O2, CIN1, CIN2, COUT1, COUT2) \
+  "movq " OFF "(%[x],%[i],8), %%rdx\n\t"                           \
+  "mulxq %[a], %[l1], %[" COUT1 "]\n\t"                            \
+  "notq %%rdx\n\t"                                                 \
+  "mulxq %[d], %[l2], %[h2]\n\t"                                   \
+  "movq " OFF "(%[y],%[i],8), %%rdx\n\t"                           \
+  "mulxq %[c], %[l3], %[" COUT2 "]\n\t"                            \
+  "addq %[l2], %[l3]\n\t"                                          \
+  "adcq %[h2], %[" COUT2 "]\n\t"                                   \
+  "notq %%rdx\n\t"                                                 \
+  "mulxq %[b], %[l2], %[h2]\n\t"                                   \
+  "addq %[l2], %[l1]\n\t"                                          \
+  "adcq %[h2], %[" COUT1 "]\n\t"                                   \
+  "addq %[" CIN1 "], %[l1]\n\t"                                    \
+  "adcq $0, %[" COUT1 "]\n\t"                                      \
+  "addq %[" CIN2 "], %[l3]\n\t"                                    \
+  "adcq $0, %[" COUT2 "]\n\t"                                      \
+  "movq %[l1], " OFF "(%[" O1 "],%[i],8)\n\t"                      \
+  "movq %[l3], " OFF "(%[" O2 "],%[i],8)\n\t"
+
+// The operands: the index i runs from -n up to 0 over pointers to the ends
+// of x and y.
+#define BIGARITH_APPLY_OPERANDS                                                           \
+  : [l1] "=&r"(l1), [l2] "=&r"(l2), [h2] "=&r"(h2), [l3] "=&r"(l3), [c1] "+r"(c1),        \
+    [c2] "+r"(c2), [h1] "+r"(h1), [h3] "+r"(h3), [i] "+r"(i)                              \
+  : [x] "r"(x + n), [y] "r"(y + n), [a] "m"(a), [b] "m"(b), [c] "m"(c), [d] "m"(d)        \
+  : "rdx", "cc", "memory"
+
+// The first limb alone, its carries out into c1 and c2 again.
+#define BIGARITH_APPLY_FIRST(O1, O2)                                    \
+  __asm__ volatile(BIGARITH_APPLY_LIMB("0", O1, O2, "c1", "c2", "h1", "h3") \
+                   "movq %[h1], %[c1]\n\t"                              \
+                   "movq %[h3], %[c2]\n\t"                              \
+                   "incq %[i]"                                          \
+                   BIGARITH_APPLY_OPERANDS)
+
+// Two limbs a round up to the end, the carries passing from c1 and c2 to
+// h1 and h3 and back.
+#define BIGARITH_APPLY_PAIRS(O1, O2)                                    \
+  __asm__ volatile("1:\n\t"                                             \
+                   BIGARITH_APPLY_LIMB("0", O1, O2, "c1", "c2", "h1", "h3") \
+                   BIGARITH_APPLY_LIMB("8", O1, O2, "h1", "h3", "c1", "c2") \
+                   "addq $2, %[i]\n\t"                                  \
+                   "jnz 1b"                                             \
+                   BIGARITH_APPLY_OPERANDS)
+// clang-format on
 
 // Apply on mulx, for processors that have it (HasMulx): r1 = a x - b y
 // and r2 = c y - d x for n >= 1 limbs, r1 into x and r2 into y, or the
-// other way round for Swap. mulx writes its product to any two registers,
-// which saves the moves around mul's rax and rdx: 25 instructions a limb
-// against the compiler's 30 on mul.
+// other way round for Swap. Two limbs a round with no moves of the
+// carries: 18 instructions a limb against 25 for signed sums with a move of
+// each carry, 5.3 against 6.1 cycles a limb at 26 limbs (a pass repeated on
+// one pair) and 4 % less time for the 5000-digit gcd, 7 % at 20,000.
 template <bool Swap>
 void ApplyMulx(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d) {
-  Limb l1, h1, l2, h2, l3, h3, t, c1 = 0, c2 = 0;
-  std::size_t i = 0;
-  if constexpr (Swap) {
-    BIGARITH_APPLY_MULX("y", "x");
-  } else {
-    BIGARITH_APPLY_MULX("x", "y");
+  Limb l1, l2, h2, l3, c1 = b, c2 = d, h1 = 0, h3 = 0;
+  auto i = -static_cast<std::ptrdiff_t>(n);
+  if (n % 2 != 0) {
+    if constexpr (Swap) {
+      BIGARITH_APPLY_FIRST("y", "x");
+    } else {
+      BIGARITH_APPLY_FIRST("x", "y");
+    }
   }
-  assert(c1 == 0 && c2 == 0);
+  if (i != 0) {
+    if constexpr (Swap) {
+      BIGARITH_APPLY_PAIRS("y", "x");
+    } else {
+      BIGARITH_APPLY_PAIRS("x", "y");
+    }
+  }
+  assert(c1 == b && c2 == d);
 }
-#undef BIGARITH_APPLY_MULX
+#undef BIGARITH_APPLY_PAIRS
+#undef BIGARITH_APPLY_FIRST
+#undef BIGARITH_APPLY_OPERANDS
+#undef BIGARITH_APPLY_LIMB
 #endif
 
 // mulx: the processor HasMulx. Inline in Gcd's loop, as it was before
@@ -199,13 +232,11 @@ unsigned Step(Limb a, Limb b, LehmerMatrix& m) {
   return k;
 }
 
-// Bits h to h+63 of the four limbs w where they are certain to be those of
-// w + d for any |d| <= 2^32, h >= 64: when the 64 bits below them are
-// neither below 2^32 nor above 2^64 - 2^32, adding d borrows nothing from
-// bit h and carries nothing into it.
-bool CertainBitsAt(const Limb* w, std::size_t h, Limb& bits) {
-  bits = BitsAt(w, 4, h);
-  const Limb below = BitsAt(w, 4, h - 64);
+// Whether the 64 bits below, at the shift of the bits read, leave those
+// certain to be w + d's for any |d| <= 2^32 at 64 bits or more below them:
+// when they are neither below 2^32 nor above 2^64 - 2^32, adding d borrows
+// nothing from the bits read and carries nothing into them.
+inline bool Certain(Limb below) {
   return below >> 32 != 0 && ~below >> 32 != 0;
 }
 
@@ -241,9 +272,16 @@ bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatri
   // uncertain below: as four limbs it is all ones (or zeros) above bit 32.
   assert(cx == 0 && (wx[3] != 0 || wx[2] >> 31 != 0));
   static_cast<void>(cy);
-  const std::size_t h = wx[3] != 0 ? 192 - static_cast<std::size_t>(std::countl_zero(wx[3]))
-                                   : 128 - static_cast<std::size_t>(std::countl_zero(wx[2]));
-  return CertainBitsAt(wx, h, a) && CertainBitsAt(wy, h, b);
+  // The 64 bits of w from limb i's bit 63 - s down, for x''s top limb t
+  // and top bit 63 - s in it.
+  const std::size_t t = wx[3] != 0 ? 3 : 2;
+  const int s = std::countl_zero(wx[t]);
+  const auto bits = [s](const Limb* w, std::size_t i) {
+    return w[i] << s | (w[i - 1] >> 1) >> (63 - s);
+  };
+  a = bits(wx, t);
+  b = bits(wy, t);
+  return Certain(bits(wx, t - 1)) && Certain(bits(wy, t - 1));
 }
 
 bool ComposeLehmer(const LehmerMatrix& first, const LehmerMatrix& second, LehmerMatrix& m) {
