@@ -245,21 +245,22 @@ inline bool Certain(Limb below) {
 bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
                   Limb& a, Limb& b) {
   assert(n >= 4);
-  // The top four limbs of s (u0 x - v0 y) and s (v1 y - u1 x), as Apply
-  // works them out, with no carry from below. The limbs below add
-  // s (u0 x_lo - v0 y_lo) / 2^(64 (n - 4)) to the first, which lies within
-  // max(u0, v0) <= 2^32 of zero, and likewise to the second: the windows
-  // are the results' top limbs to within 2^32.
+  // The top four limbs of s (u0 x - v0 y) and s (v1 y - u1 x), with no
+  // carry from below. The limbs below add s (u0 x_lo - v0 y_lo) /
+  // 2^(64 (n - 4)) to the first, which lies within max(u0, v0) <= 2^32 of
+  // zero, and likewise to the second: the windows are the results' top
+  // limbs to within 2^32. Each is p a - q b for p, q = x, y or y, x, worked
+  // out as ApplyMulx does, as p a + ~q b + b modulo 2^256.
+  const Limb* px = odd ? y : x;
+  const Limb* qx = odd ? x : y;
+  const Limb ax = odd ? m.v0 : m.u0, bx = odd ? m.u0 : m.v0;
+  const Limb ay = odd ? m.u1 : m.v1, by = odd ? m.v1 : m.u1;
   Limb wx[4], wy[4];
-  Int128 cx = 0, cy = 0;
+  UInt128 cx = bx, cy = by;
   for (std::size_t i = 0; i < 4; ++i) {
-    const Limb xi = x[n - 4 + i], yi = y[n - 4 + i];
-    const Int128 px = static_cast<Int128>(static_cast<UInt128>(m.u0) * xi) -
-                      static_cast<Int128>(static_cast<UInt128>(m.v0) * yi);
-    const Int128 py = static_cast<Int128>(static_cast<UInt128>(m.v1) * yi) -
-                      static_cast<Int128>(static_cast<UInt128>(m.u1) * xi);
-    cx += odd ? -px : px;
-    cy += odd ? -py : py;
+    const std::size_t j = n - 4 + i;
+    cx += static_cast<UInt128>(px[j]) * ax + static_cast<UInt128>(~qx[j]) * bx;
+    cy += static_cast<UInt128>(qx[j]) * ay + static_cast<UInt128>(~px[j]) * by;
     wx[i] = static_cast<Limb>(cx);
     wy[i] = static_cast<Limb>(cy);
     cx >>= 64;
@@ -270,8 +271,7 @@ bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatri
   // window has no error) or at most x / 2. y''s window is below 2^32 only
   // where y' is within 2^32 of zero there, and is then refused as
   // uncertain below: as four limbs it is all ones (or zeros) above bit 32.
-  assert(cx == 0 && (wx[3] != 0 || wx[2] >> 31 != 0));
-  static_cast<void>(cy);
+  assert(wx[3] != 0 || wx[2] >> 31 != 0);
   // The 64 bits of w from limb i's bit 63 - s down, for x''s top limb t
   // and top bit 63 - s in it.
   const std::size_t t = wx[3] != 0 ? 3 : 2;
