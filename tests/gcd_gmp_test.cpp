@@ -364,7 +364,7 @@ TEST(TopBitsAfter, ExactOrRefusedAgainstTheWholeResult) {
     if (K == 0) continue;
     const std::size_t N = 4 + Rng() % 6;
     // x' of H + 64 bits, so that x = v1 x' + v0 y' < 2^33 x' fits N limbs,
-    // and H at least 33 bits above the top limbs' bottom.
+    // and H at least 100 bits above the top limbs' bottom.
     const std::size_t H = 64 * N - 97 - Rng() % 60, Bottom = 64 * (N - 4);
     const unsigned Kind = Trial % 8;  // bit 0: x' near, bit 1: y' near, 4..7: y' small
     for (mpz_ptr Z : {static_cast<mpz_ptr>(X1), static_cast<mpz_ptr>(Y1)}) {

@@ -232,10 +232,11 @@ unsigned Step(Limb a, Limb b, LehmerMatrix& m) {
   return k;
 }
 
-// Whether the 64 bits below, at the shift of the bits read, leave those
-// certain to be w + d's for any |d| <= 2^32 at 64 bits or more below them:
-// when they are neither below 2^32 nor above 2^64 - 2^32, adding d borrows
-// nothing from the bits read and carries nothing into them.
+// Whether bits read from bit h >= 64 of a window up are certain to be
+// those of the window plus any d with |d| <= 2^32, given the 64 bits below
+// them: when these are neither below 2^32 nor above 2^64 - 2^32, the
+// window's bits below h are at least 2^32 2^(h - 64) from a carry into bit
+// h and from a borrow out of it, and adding d makes neither.
 inline bool Certain(Limb below) {
   return below >> 32 != 0 && ~below >> 32 != 0;
 }

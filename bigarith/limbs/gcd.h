@@ -45,10 +45,11 @@ unsigned LehmerStep(Limb a, Limb b, LehmerMatrix& m, bool subtract = false);
 inline constexpr std::size_t PairedStepFrom = 4;
 
 // The top 64 bits a of x' and the bits b of y' beside them, where (x', y')
-// is what the matrix m (of k quotients, odd: k odd) takes the n >= 4 limbs
-// x and y to, worked out from the top four limbs of each; false where the
-// limbs below could change them. On a true return a = x' >> h and
-// b = y' >> h for the h at which a's top bit is set.
+// is what a single step's matrix m (entries below 2^32; of k quotients,
+// odd: k odd) takes the n >= 4 limbs x and y to, x's top limb not zero,
+// worked out from the top four limbs of each; false where the limbs below
+// could change them. On a true return a = x' >> h and b = y' >> h for the
+// h at which a's top bit is set.
 bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatrix& m, bool odd,
                   Limb& a, Limb& b);
 
