@@ -145,24 +145,10 @@ TEST_F(GcdGmpTest, KernelOnPairsWithTheSameTopLimb) {
 // entries near 2^32, so that two steps' product can reach 2^63, which one
 // pass does not take (the kernel then takes them a pass each).
 TEST_F(GcdGmpTest, KernelOnRunsOfOnesTooLongForOnePass) {
-  Mpz F0, F1, A, B, T, Want, Got;
+  Mpz A, B, Want, Got;
   for (int Trial = 0; Trial < 100000; ++Trial) {
-    mpz_set_ui(F0, 1 + Rng() % 3);
-    mpz_set_ui(F1, 1 + Rng() % 2);
-    for (int I = static_cast<int>(Rng() % 120); I > 0; --I) {
-      mpz_add(F0, F0, F1);
-      mpz_swap(F0, F1);
-      if (Rng() % 16 == 0) mpz_addmul_ui(F1, F0, 1 + Rng() % 5);
-    }
-    if (mpz_cmp(F0, F1) > 0) mpz_swap(F0, F1);
     const std::size_t N = 4 + Rng() % 10;
-    const std::size_t Shift = 64 * N - mpz_sizeinbase(F1, 2) - Rng() % 3;
-    for (mpz_ptr Z : {static_cast<mpz_ptr>(A), static_cast<mpz_ptr>(B)}) {
-      RandomMpz(T, 4 * N);
-      mpz_fdiv_r_2exp(T, T, Shift);
-      mpz_mul_2exp(Z, Z == A ? F1 : F0, Shift);
-      mpz_add(Z, Z, T);
-    }
+    TestSupport::RunOfOnesPair(Rng, A, B, N);
     std::vector<Limb> X(N + 1), Y(N + 1);
     std::size_t XN = 0, YN = 0;
     mpz_export(X.data(), &XN, -1, sizeof(Limb), 0, 0, A);

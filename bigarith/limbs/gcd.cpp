@@ -346,28 +346,9 @@ Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len) {
     LehmerMatrix m;
     unsigned k = 0;
     if (xn <= yn + 1) {
-      const std::size_t bits = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1]));
-      // The top 64 bits of x, and the bits of y beside them.
-      const std::size_t h = bits - 64;
-      k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m, subtract);
-      unsigned last = k;
-      if (k != 0 && xn >= PairedStepFrom) {
-        // A second step on the top bits of the pair the first leads to,
-        // worked out from the top limbs, and one pass for both.
-        for (std::size_t i = yn; i < xn; ++i)
-          y[i] = 0;
-        yn = xn;
-        Limb a, b;
-        LehmerMatrix second, both;
-        if (TopBitsAfter(x, y, xn, m, k % 2 != 0, a, b)) {
-          if (const unsigned k2 = LehmerStep(a, b, second, k >= 30);
-              k2 != 0 && ComposeLehmer(m, second, both)) {
-            m = both;
-            k += k2;
-            last = k2;
-          }
-        }
-      }
+      // One step on the top bits, or two from PairedStepFrom limbs on.
+      unsigned last = 0;
+      k = LehmerPass(x, xn, y, yn, m, subtract, last);
       subtract = last >= 30;
     }
     if (k == 0) {

@@ -1,6 +1,8 @@
 // Internal: the Lehmer step that Gcd (bigarith/limbs.h) is made of.
 #pragma once
 
+#include <bit>
+
 #include "bigarith/limbs.h"
 
 namespace BigArith::Limbs {
@@ -57,6 +59,38 @@ bool TopBitsAfter(const Limb* x, const Limb* y, std::size_t n, const LehmerMatri
 // on the pair first leads to); false, leaving m alone, where an entry
 // would reach 2^63, beyond what ApplyLehmer takes.
 bool ComposeLehmer(const LehmerMatrix& first, const LehmerMatrix& second, LehmerMatrix& m);
+
+// The quotients one pass of Gcd's loop takes on x (xn limbs, top limb not
+// zero) and y (yn limbs, xn <= yn + 1, y <= x in their top bits), their
+// count returned (0 for none) with their matrix in m: a step on the top bits
+// of both and, from PairedStepFrom limbs on, a second on the top bits of the
+// pair the first leads to, with y padded with zeros to xn limbs (yn = xn).
+// last is the count of the last step taken; subtract as for LehmerStep for
+// the first, the second's by the first's count.
+inline unsigned LehmerPass(Limb* x, std::size_t xn, Limb* y, std::size_t& yn, LehmerMatrix& m,
+                           bool subtract, unsigned& last) {
+  const std::size_t bits = 64 * xn - static_cast<std::size_t>(std::countl_zero(x[xn - 1]));
+  // The top 64 bits of x, and the bits of y beside them.
+  const std::size_t h = bits - 64;
+  unsigned k = LehmerStep(BitsAt(x, xn, h), BitsAt(y, yn, h), m, subtract);
+  last = k;
+  if (k != 0 && xn >= PairedStepFrom) {
+    for (std::size_t i = yn; i < xn; ++i)
+      y[i] = 0;
+    yn = xn;
+    Limb a, b;
+    LehmerMatrix second, both;
+    if (TopBitsAfter(x, y, xn, m, k % 2 != 0, a, b)) {
+      if (const unsigned k2 = LehmerStep(a, b, second, k >= 30);
+          k2 != 0 && ComposeLehmer(m, second, both)) {
+        m = both;
+        k += k2;
+        last = k2;
+      }
+    }
+  }
+  return k;
+}
 
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise, for a matrix with entries below 2^63 (a step's or two

@@ -4,6 +4,7 @@
 
 #include <gmp.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,32 @@ inline void ToMpz(mpz_ptr Z, const BigArith::BigInt& X) {
 
 inline void FromMpz(BigArith::BigInt& X, mpz_srcptr Z) {
   SetWords(X, static_cast<std::int8_t>(mpz_sgn(Z)), WordsOf(Z));
+}
+
+// A > B (A of 64 n bits or a few fewer) whose top bits are neighbouring
+// Fibonacci numbers, now and then disturbed, over random low bits: Euclid's
+// quotients are mostly 1 as far as the tops go, so Lehmer steps take long
+// runs of them, with matrices of entries near 2^32.
+template <class Rng>
+void RunOfOnesPair(Rng& R, mpz_ptr A, mpz_ptr B, std::size_t n) {
+  mpz_t F0, F1, T;
+  mpz_inits(F0, F1, T, nullptr);
+  mpz_set_ui(F0, 1 + R() % 3);
+  mpz_set_ui(F1, 4 + R() % 2);
+  for (int I = static_cast<int>(R() % 120); I > 0; --I) {
+    mpz_add(F0, F0, F1);
+    mpz_swap(F0, F1);
+    if (R() % 16 == 0) mpz_addmul_ui(F1, F0, 1 + R() % 5);
+  }
+  const std::size_t Bits = mpz_sizeinbase(F1, 2),
+                    Shift = 64 * n > Bits + 2 ? 64 * n - Bits - R() % 3 : 0;
+  for (mpz_ptr Z : {A, B}) {
+    ToMpz(T, 1, RandomWords(R, Shift / 16 + 1));
+    mpz_fdiv_r_2exp(T, T, Shift);
+    mpz_mul_2exp(Z, Z == A ? F1 : F0, Shift);
+    mpz_add(Z, Z, T);
+  }
+  mpz_clears(F0, F1, T, nullptr);
 }
 
 }  // namespace TestSupport
