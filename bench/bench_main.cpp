@@ -120,6 +120,47 @@ void GcdRows(const std::string& Name, const Pairs& P) {
 #endif
 }
 
+// GcdExt beside mpz_gcdext on a gcd row's pairs (all three results checked
+// against it once before timing).
+void GcdExtRows(const std::string& Name, const Pairs& P) {
+  benchmark::RegisterBenchmark((Name + ":GcdExt").c_str(), [P](benchmark::State& S) {
+    std::vector<BigInt> X(2 * P.size());
+    BigInt G, U, V;
+    for (std::size_t I = 0; I < P.size(); ++I) {
+      TestSupport::FromMpz(X[2 * I], Mpz(P[I].A));
+      TestSupport::FromMpz(X[2 * I + 1], Mpz(P[I].B));
+      BigGCD::GcdExt(G, U, V, X[2 * I], X[2 * I + 1]);
+      Mpz WG, WU, WV, Got[3];
+      mpz_gcdext(WG, WU, WV, Mpz(P[I].A), Mpz(P[I].B));
+      TestSupport::ToMpz(Got[0], G);
+      TestSupport::ToMpz(Got[1], U);
+      TestSupport::ToMpz(Got[2], V);
+      Verify(mpz_cmp(Got[0], WG) == 0 && mpz_cmp(Got[1], WU) == 0 && mpz_cmp(Got[2], WV) == 0,
+             "GcdExt");
+    }
+    std::size_t I = 0;
+    for (auto _ : S) {
+      BigGCD::GcdExt(G, U, V, X[I], X[I + 1]);
+      benchmark::DoNotOptimize(G.Number);
+      I = I + 2 == X.size() ? 0 : I + 2;
+    }
+  });
+  benchmark::RegisterBenchmark((Name + ":mpz_gcdext").c_str(), [P](benchmark::State& S) {
+    std::vector<Mpz> X(2 * P.size());
+    for (std::size_t I = 0; I < P.size(); ++I) {
+      mpz_set_str(X[2 * I], P[I].A.c_str(), 10);
+      mpz_set_str(X[2 * I + 1], P[I].B.c_str(), 10);
+    }
+    Mpz G, U, V;
+    std::size_t I = 0;
+    for (auto _ : S) {
+      mpz_gcdext(G, U, V, X[I], X[I + 1]);
+      benchmark::DoNotOptimize(G.get());
+      I = I + 2 == X.size() ? 0 : I + 2;
+    }
+  });
+}
+
 // --- text -----------------------------------------------------------------
 
 // The text rows run over different 255-digit numbers in turn, as the gcd
@@ -327,7 +368,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     // The library's row of each case; the others are its peers.
     const std::set<std::string> Ours = {"BigIntGCD", "AssignString", "BigIntWrite", "Parse",
-                                        "ToString",  "Divide",       "BigArith"};
+                                        "ToString",  "Divide",       "BigArith",    "GcdExt"};
     // Time goals (ours / peer at most); the instruction goals are in
     // bench/instructions.
     const std::map<std::string, double> Goals = {{"GCD 20 digits/mpz_gcd", 1.0},
@@ -377,6 +418,10 @@ int main(int Argc, char** Argv) {
   BigArith::Warning = Silent;
   for (const auto& [Name, P] : GcdInputs())
     GcdRows(Name, P);
+  for (const char* Digits : {"255", "1000", "5000"}) {
+    const std::string Row = std::string("GCD ") + Digits + " digits";
+    GcdExtRows(std::string("GcdExt ") + Digits + " digits", GcdInputs().at(Row));
+  }
   TextRows();
   DivideRows();
   ConsoleRows();

@@ -1,9 +1,12 @@
 // The extended gcd, and the modular inverse built on it. The Bezout
-// coefficients come from Euclid's algorithm on the magnitudes, then are
-// brought to the smallest pair.
+// coefficients come from Euclid's extended algorithm on the magnitudes' limbs
+// (Lehmer's method, as for the gcd), then are brought to the smallest pair.
 #include "biggcd/biggcd.h"
 
+#include <algorithm>
+
 #include "bigarith/cxx.h"
+#include "bigarith/limbs.h"
 
 namespace BigGCD {
 
@@ -49,25 +52,25 @@ void GcdExt(BigInt& G, BigInt& S, BigInt& T, const BigInt& A, const BigInt& B) {
     Gcd.Assign(Y);
     T0.AssignWord(1);
   } else {
-    // Invariant: R0 = X S0 + Y T0 and R1 = X S1 + Y T1. At most some 1.44
-    // times the bits of Y steps.
-    BigInt R0 = X, R1 = Y, S1, T1, Q, R, Step;
-    S0.AssignWord(1);
-    T1.AssignWord(1);
-    while (!R1.IsZero()) {
-      BigArith::Divide(Q, R0, R1, R);
-      R0.Assign(R1);
-      R1.Assign(R);
-      BigArith::Mul(Step, Q, S1);
-      BigArith::Sub(Step, S0, Step);
-      S0.Assign(S1);
-      S1.Assign(Step);
-      BigArith::Mul(Step, Q, T1);
-      BigArith::Sub(Step, T0, Step);
-      T0.Assign(T1);
-      T1.Assign(Step);
-    }
-    Gcd.Assign(R0);
+    // The gcd and the cofactor S0 of X from the limb kernel's extended
+    // Euclid; then T0 = (G - X S0) / Y, an exact division.
+    const std::size_t XL = BigArith::LimbCount(X), YL = BigArith::LimbCount(Y);
+    const std::size_t Room = std::max(XL, YL) + 1, Count = 8 * Room;
+    BigArith::Limbs::Limb* L = BigArith::NewLimbs(Count);
+    BigArith::Limbs::Limb *XW = L, *YW = L + Room, *SW = L + 2 * Room;
+    BigArith::ToLimbs(XW, X);
+    BigArith::ToLimbs(YW, Y);
+    std::size_t GL = 0, SL = 0;
+    bool Negative = false;
+    const BigArith::Limbs::Limb* GW =
+        BigArith::Limbs::GcdExt(XW, XL, YW, YL, GL, SW, SL, Negative, L + 3 * Room);
+    BigArith::FromLimbs(Gcd, 1, GW, GL);
+    BigArith::FromLimbs(S0, Negative ? -1 : 1, SW, SL);
+    BigArith::FreeLimbs(L, Count);
+    BigInt P, Exact;
+    BigArith::Mul(P, X, S0);
+    BigArith::Sub(P, Gcd, P);
+    BigArith::Divide(T0, P, Y, Exact);
     // The pairs are S0 + k Y/G, T0 - k X/G: take S0 into [0, Y/G), then
     // into (-Y/2G, Y/2G].
     BigInt M, N, K, Rest, Twice;

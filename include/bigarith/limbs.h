@@ -106,6 +106,14 @@ BIGARITH_API std::size_t DivRem(Limb* q, Limb* u, std::size_t un, const Limb* v,
 // limbs) it halves the pair by a half-gcd, with working space of its own
 // from the library's heap.
 BIGARITH_API Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len);
+// The same with a cofactor: g = gcd(x, y) (returned, in x or y, len limbs)
+// and s with g = s x + t y for some integer t, the cofactor of x in
+// Euclid's extended algorithm: |s| (sn limbs, 0 when s is 0) into s and
+// whether s < 0 into negative. x and y as for Gcd; s needs room for
+// max(xn, yn) + 1 limbs and work for 5 (max(xn, yn) + 1). No half-gcd: the
+// cost grows with the square of the length.
+BIGARITH_API Limb* GcdExt(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len,
+                          Limb* s, std::size_t& sn, bool& negative, Limb* work);
 // The greatest common divisor of x and y, of two limbs each (a top limb may
 // be zero, neither number), into g[0..1]; returns its length (1 or 2). The
 // binary method in registers, for numbers too short for Gcd's set-up to pay.
