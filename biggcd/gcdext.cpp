@@ -55,7 +55,7 @@ void GcdExt(BigInt& G, BigInt& S, BigInt& T, const BigInt& A, const BigInt& B) {
     // The gcd and the cofactor S0 of X from the limb kernel's extended
     // Euclid; then T0 = (G - X S0) / Y, an exact division.
     const std::size_t XL = BigArith::LimbCount(X), YL = BigArith::LimbCount(Y);
-    const std::size_t Room = std::max(XL, YL) + 1, Count = 8 * Room;
+    const std::size_t Room = std::max(XL, YL) + 1, Count = 6 * Room;
     BigArith::Limbs::Limb* L = BigArith::NewLimbs(Count);
     BigArith::Limbs::Limb *XW = L, *YW = L + Room, *SW = L + 2 * Room;
     BigArith::ToLimbs(XW, X);

@@ -172,7 +172,7 @@ TEST(GcdExtKernel, BezoutOnShortPairs) {
       continue;
     if (Rng() % 2) mpz_swap(A, B);
     const std::size_t XN = mpz_size(A), YN = mpz_size(B), Room = std::max(XN, YN) + 1;
-    std::vector<Limb> X(Room), Y(Room), SW(Room), Work(5 * Room);
+    std::vector<Limb> X(Room), Y(Room), SW(Room), Work(3 * Room);
     mpz_export(X.data(), nullptr, -1, sizeof(Limb), 0, 0, A);
     mpz_export(Y.data(), nullptr, -1, sizeof(Limb), 0, 0, B);
     std::size_t Len = 0, SN = 0;

@@ -9,6 +9,7 @@
 // is its last non-zero remainder exactly.
 #include "bigarith/limbs/gcd.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <utility>
@@ -298,6 +299,22 @@ bool ComposeLehmer(const LehmerMatrix& first, const LehmerMatrix& second, Lehmer
   if ((u0 | v0 | u1 | v1) >> 63 != 0) return false;
   m = {static_cast<Limb>(u0), static_cast<Limb>(v0), static_cast<Limb>(u1), static_cast<Limb>(v1)};
   return true;
+}
+
+void CombineColumns(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d) {
+  assert(std::max({a, b, c, d}) >> 63 == 0);
+  UInt128 tx = 0, ty = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Limb xi = x[i], yi = y[i];
+    tx += static_cast<UInt128>(a) * xi + static_cast<UInt128>(b) * yi;
+    ty += static_cast<UInt128>(c) * xi + static_cast<UInt128>(d) * yi;
+    x[i] = static_cast<Limb>(tx);
+    y[i] = static_cast<Limb>(ty);
+    tx >>= 64;
+    ty >>= 64;
+  }
+  x[n] = static_cast<Limb>(tx);
+  y[n] = static_cast<Limb>(ty);
 }
 
 void ApplyLehmer(Limb* x, Limb* y, std::size_t n, const LehmerMatrix& m, bool odd) {

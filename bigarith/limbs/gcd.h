@@ -92,6 +92,12 @@ inline unsigned LehmerPass(Limb* x, std::size_t xn, Limb* y, std::size_t& yn, Le
   return k;
 }
 
+// (x, y) := (a x + b y, c x + d y) on n limbs, in place, the top limbs of
+// the sums into x[n] and y[n], for entries below 2^63 (so that two products
+// and a carry fit 128 bits): a Lehmer matrix applied to non-negative
+// cofactors, as the half-gcd's matrix and the extended gcd take it.
+void CombineColumns(Limb* x, Limb* y, std::size_t n, Limb a, Limb b, Limb c, Limb d);
+
 // (x, y) := s (u0 x - v0 y, v1 y - u1 x) on n limbs, in place, s = -1 when
 // odd, +1 otherwise, for a matrix with entries below 2^63 (a step's or two
 // steps' composed); both results are known to be non-negative and below

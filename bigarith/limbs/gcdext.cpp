@@ -14,22 +14,17 @@
 
 #include "bigarith/limbs.h"
 #include "bigarith/limbs/gcd.h"
-#include "bigarith/limbs/mul.h"  // UInt128
 
 namespace BigArith::Limbs {
 
 namespace {
 
-using Detail::UInt128;
-
 // The cofactors of the pair (x, y): c[0] of x, c[1] of x's partner y, each
 // of len[] limbs (0 for zero), in arrays of room limbs; odd: the sign of
-// c[0] is -1 (the pair is (A_i, A_i+1) with i odd). spare holds two more
-// arrays for the combinations.
+// c[0] is -1 (the pair is (A_i, A_i+1) with i odd).
 struct Cofactors {
   Limb* c[2];
   std::size_t len[2];
-  Limb* spare[2];
   bool odd;
 
   // A quotient of 0: the pair is swapped.
@@ -64,29 +59,14 @@ struct Cofactors {
     odd = !odd;
   }
 
-  // The matrix of k quotients (entries below 2^63).
+  // The matrix of k quotients (entries below 2^63), in place.
   void Matrix(const LehmerMatrix& m, unsigned k) {
     const std::size_t n = std::max(len[0], len[1]);
-    Limb* r0 = spare[0];
-    Limb* r1 = spare[1];
-    UInt128 s0 = 0, s1 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Limb a = i < len[0] ? c[0][i] : 0, b = i < len[1] ? c[1][i] : 0;
-      s0 += static_cast<UInt128>(m.u0) * a + static_cast<UInt128>(m.v0) * b;
-      s1 += static_cast<UInt128>(m.u1) * a + static_cast<UInt128>(m.v1) * b;
-      r0[i] = static_cast<Limb>(s0);
-      r1[i] = static_cast<Limb>(s1);
-      s0 >>= 64;
-      s1 >>= 64;
-    }
-    r0[n] = static_cast<Limb>(s0);
-    r1[n] = static_cast<Limb>(s1);
-    spare[0] = c[0];
-    spare[1] = c[1];
-    c[0] = r0;
-    c[1] = r1;
-    len[0] = Normalized(r0, n + 1);
-    len[1] = Normalized(r1, n + 1);
+    std::fill(c[0] + len[0], c[0] + n, Limb{0});
+    std::fill(c[1] + len[1], c[1] + n, Limb{0});
+    CombineColumns(c[0], c[1], n, m.u0, m.v0, m.u1, m.v1);
+    len[0] = Normalized(c[0], n + 1);
+    len[1] = Normalized(c[1], n + 1);
     if (k % 2 != 0) odd = !odd;
   }
 };
@@ -97,8 +77,8 @@ Limb* GcdExt(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len,
              std::size_t& sn, bool& negative, Limb* work) {
   assert(yn >= 1 && xn >= 1 && x[xn - 1] != 0 && y[yn - 1] != 0);
   const std::size_t room = std::max(xn, yn) + 1;
-  Cofactors f{{work, work + room}, {1, 0}, {work + 2 * room, work + 3 * room}, false};
-  Limb* q = work + 4 * room;
+  Cofactors f{{work, work + room}, {1, 0}, false};
+  Limb* q = work + 2 * room;
   f.c[0][0] = 1;
   bool subtract = false;  // as in Gcd
   for (;;) {

@@ -128,18 +128,7 @@ void TakeLehmerColumns(HalfGcdMatrix& m, unsigned cb, unsigned cs, const Limbs::
   for (unsigned i = 0; i < 2; ++i) {
     Limb* b = m.E[i][cb];
     Limb* s = m.E[i][cs];
-    UInt128 tb = 0, ts = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const Limb bj = b[j], sj = s[j];
-      tb += static_cast<UInt128>(l.v1) * bj + static_cast<UInt128>(l.u1) * sj;
-      ts += static_cast<UInt128>(l.v0) * bj + static_cast<UInt128>(l.u0) * sj;
-      b[j] = static_cast<Limb>(tb);
-      s[j] = static_cast<Limb>(ts);
-      tb >>= 64;
-      ts >>= 64;
-    }
-    b[n] = static_cast<Limb>(tb);
-    s[n] = static_cast<Limb>(ts);
+    Limbs::CombineColumns(b, s, n, l.v1, l.u1, l.v0, l.u0);
     if (b[n] != 0 || s[n] != 0) m.Len = n + 1;
   }
   m.Negative ^= odd;

@@ -110,7 +110,7 @@ BIGARITH_API Limb* Gcd(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::si
 // and s with g = s x + t y for some integer t, the cofactor of x in
 // Euclid's extended algorithm: |s| (sn limbs, 0 when s is 0) into s and
 // whether s < 0 into negative. x and y as for Gcd; s needs room for
-// max(xn, yn) + 1 limbs and work for 5 (max(xn, yn) + 1). No half-gcd: the
+// max(xn, yn) + 1 limbs and work for 3 (max(xn, yn) + 1). No half-gcd: the
 // cost grows with the square of the length.
 BIGARITH_API Limb* GcdExt(Limb* x, std::size_t xn, Limb* y, std::size_t yn, std::size_t& len,
                           Limb* s, std::size_t& sn, bool& negative, Limb* work);
